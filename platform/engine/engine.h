@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "platform/engine/app_context.h"
+#include "platform/engine/engine_view.h"
 
 namespace engine {
 
 class BinaryMessenger;
 class ChannelBus;
-class EngineView;
 class PluginRegistrar;
 class TextureRegistrar;
 

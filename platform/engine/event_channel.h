@@ -43,7 +43,8 @@ class ZELVARO_ENGINE_EXPORT StreamHandler {
   virtual std::optional<StreamError> onCancel(const QVariant& arguments) = 0;
 };
 
-// A listening on the consuming side; destroying it cancels it.
+// A listening on the consuming side; destroying it cancels it. A subscription that a newer
+// listen on the same channel and side has replaced does nothing when it goes.
 class ZELVARO_ENGINE_EXPORT EventSubscription final {
  public:
   EventSubscription(BinaryMessenger* messenger, QString channel, QVariant arguments);
@@ -58,6 +59,7 @@ class ZELVARO_ENGINE_EXPORT EventSubscription final {
   BinaryMessenger* messenger_;
   QString channel_;
   QVariant arguments_;
+  quint64 generation_;
   bool active_ = true;
 };
 
@@ -77,7 +79,8 @@ class ZELVARO_ENGINE_EXPORT EventChannel final {
 
   [[nodiscard]] const QString& name() const { return name_; }
 
-  // Producing side. The channel owns the handler; an empty pointer removes it.
+  // Producing side. The channel owns the handler; an empty pointer removes it. A listen that
+  // arrives while another listening is active cancels that one first.
   void setStreamHandler(std::unique_ptr<StreamHandler> handler);
 
   // Consuming side. Only one listening per channel and side: a new one replaces the old.

@@ -115,7 +115,10 @@ void MethodChannel::invokeMethod(const QString& method, const QVariant& argument
 }
 
 QCoro::Task<MethodReply> MethodChannel::call(QString method, QVariant arguments) const {
-  co_return co_await ReplyAwaiter{this, std::move(method), std::move(arguments), {}};
+  // A named awaiter: GCC 12 destroys a braced temporary inside `co_return co_await` twice.
+  ReplyAwaiter awaiter{this, std::move(method), std::move(arguments), {}};
+  MethodReply reply = co_await awaiter;
+  co_return reply;
 }
 
 }  // namespace engine

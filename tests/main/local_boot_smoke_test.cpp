@@ -7,6 +7,7 @@
 #include "tests/support/event_loop.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,12 +63,24 @@ TEST(BootSmokeLogTest, AppendsToAnExistingLogLineByLine) {
   std::_Exit(refused ? 0 : 1);
 }
 
+// The death test's child runs this test again from the start; it must find the parent's log.
+QString logPathSharedWithChild(const QTemporaryDir& dir) {
+  static const char* const kVariable = "ZELVARO_TEST_SMOKE_CHILD_LOG";
+  if (qEnvironmentVariableIsSet(kVariable)) {
+    return qEnvironmentVariable(kVariable);
+  }
+  const QString path = dir.filePath(QStringLiteral("smoke.log"));
+  qputenv(kVariable, path.toUtf8());
+  return path;
+}
+
 TEST(LocalBootSmokeDeathTest, NetworkAttemptIsAFailureAndSuppressesDone) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   QTemporaryDir dir;
-  const QString logPath = dir.filePath(QStringLiteral("smoke.log"));
+  const QString logPath = logPathSharedWithChild(dir);
 
   EXPECT_EXIT(runSmokeWithNetworkAttempt(logPath), testing::ExitedWithCode(0), "");
+  qunsetenv("ZELVARO_TEST_SMOKE_CHILD_LOG");
 
   const QStringList lines = readLines(logPath);
   ASSERT_FALSE(lines.isEmpty());
