@@ -1,0 +1,138 @@
+#include "data_framework/db/zym_local_db.h"
+
+#include "data_framework/db/local_db_record_reader.h"
+#include "data_framework/db/local_db_record_writer.h"
+#include "data_framework/db/local_db_result_order.h"
+#include "data_framework/zym_data_client.h"
+#include "data_framework/zym_data_exception.h"
+#include "platform/runtime/debug_print.h"
+
+#include <utility>
+
+namespace zym {
+
+namespace {
+
+void note(const QString& text) { runtime::debugPrint(QStringLiteral("[zym_data] ") + text); }
+
+}  // namespace
+
+ZymLocalDb& ZymLocalDb::instance() {
+  // Lives to the end of the program and is never destroyed: Qt's registry of SQL
+  // connections may be gone by the time static destructors run, and every write is on disk
+  // already, so there is nothing to close.
+  static ZymLocalDb* const store = new ZymLocalDb();
+  return *store;
+}
+
+ZymLocalDb::ZymLocalDb(LocalDbOptions options) : storage_(std::move(options)) {}
+
+QCoro::Task<> ZymLocalDb::init(QStringList extraTableNames) {
+  QStringList names = ZymDataClient::client().getAllRegisteredServerNames();
+  names += extraTableNames;
+  storage_.open(QString::fromLatin1(kDatabaseName), names);
+  co_return;
+}
+
+LocalDbTable ZymLocalDb::tableOf(const QString& typeName) {
+  const auto& collection = storage_.collection();
+  if (collection && !collection->hasTable(typeName) &&
+      ZymDataClient::client().isRegisteredByServerName(typeName)) {
+    storage_.addTableNames({typeName});
+  }
+  return storage_.table(typeName);
+}
+
+QCoro::Task<LocalDbTable> ZymLocalDb::getTable(QString typeName) {
+  co_return co_await storage_.withRepair<LocalDbTable>(
+      [this, &typeName] { return tableOf(typeName); }, WhenRepairFails::rethrow);
+}
+
+ZymRecordList ZymLocalDb::readItems(const ZymDataItem& prototype,
+                                    const ZymDataRequestParams& params) {
+  const QString tableName = prototype.typeName();
+  const LocalDbTable table = tableOf(tableName);
+  const ZymCompare& filter = params.compare();
+  // Only where the filter bounds the primary key (never for NotIn, nor an Or with an
+  // unbounded branch) does the read narrow to those ids.
+  const std::optional<QStringList> ids = filter.primaryKeyCandidates(prototype.primaryKeyField());
+  std::vector<LocalDbRecord> records = ids ? table.read(*ids) : table.readAll();
+
+  const LocalDbRecordReader reader([this](const QString& name) { return tableOf(name); });
+  ZymRecordList items = reader.build(prototype.itemType(), tableName, std::move(records));
+  if (filter.isNotEmpty()) {
+    std::erase_if(items, [&](const ZymDataItemPtr& item) { return !filter.isValid(*item); });
+  }
+  sortAndPageLocalResult(items, params);
+  return items;
+}
+
+QCoro::Task<ZymRecordList> ZymLocalDb::requestItems(ZymDataItemPtr prototype,
+                                                    ZymDataRequestParams params) {
+  if (!prototype) {
+    throw ZymDataException(QStringLiteral("local store: requestItems without a prototype"));
+  }
+  if (!storage_.isAvailable()) {
+    co_return ZymRecordList();
+  }
+  ZymRecordList items = co_await storage_.withRepair<ZymRecordList>(
+      [this, &prototype, &params] { return readItems(*prototype, params); },
+      WhenRepairFails::giveDefault);
+  if (!params.readDetached()) {
+    ZymDataClient::client().addItemsToCache(items);
+  }
+  co_return items;
+}
+
+void ZymLocalDb::writeItems(const ZymRecordList& items) {
+  const LocalDbTable table = tableOf(items.front()->typeName());
+  const LocalDbRecordWriter writer([this](const QString& name) { return tableOf(name); });
+  table.collection()->transaction([&] { writer.write(table, items); });
+}
+
+QCoro::Task<> ZymLocalDb::postItems(ZymRecordList items) {
+  std::erase(items, nullptr);
+  if (items.empty()) {
+    co_return;
+  }
+  if (!storage_.isAvailable()) {
+    note(QStringLiteral("local store: off; %1 record(s) of %2 not written")
+             .arg(items.size())
+             .arg(items.front()->typeName()));
+    co_return;
+  }
+  co_await storage_.withRepair<void>([this, &items] { writeItems(items); },
+                                     WhenRepairFails::rethrow);
+  ZymDataClient::client().addItemsToCache(items);
+}
+
+void ZymLocalDb::removeItems(const QString& typeName, const QStringList& ids) {
+  tableOf(typeName).remove(ids);
+}
+
+QCoro::Task<> ZymLocalDb::deleteItems(ZymRecordList items) {
+  std::erase(items, nullptr);
+  if (items.empty()) {
+    co_return;
+  }
+  if (!storage_.isAvailable()) {
+    note(QStringLiteral("local store: off; %1 record(s) of %2 not deleted")
+             .arg(items.size())
+             .arg(items.front()->typeName()));
+    co_return;
+  }
+  QStringList ids;
+  for (const ZymDataItemPtr& item : items) {
+    if (const QString id = item->id(); !id.isEmpty()) {
+      ids.append(id);
+    }
+  }
+  if (ids.isEmpty()) {
+    co_return;
+  }
+  const QString typeName = items.front()->typeName();
+  co_await storage_.withRepair<void>([this, &typeName, &ids] { removeItems(typeName, ids); },
+                                     WhenRepairFails::rethrow);
+}
+
+}  // namespace zym

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "data_framework/db/local_db_storage.h"
+#include "data_framework/db/local_db_table.h"
+#include "data_framework/zym_data_item.h"
+#include "data_framework/zym_data_request_params.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+namespace zym {
+
+// The device store of records: records of local storage and the application's queues of
+// undelivered changes. Each record is kept as the JSON map of its fields in the table of
+// its server type name, table-part rows in the tables of their row types; all tables of one
+// numbered collection live in one SQLite file in the user's documents directory.
+//
+// Every operation completes on the UI thread. Writes are durable when they complete and
+// report their failure (a LocalDbError) unless the store is off altogether. A known storage
+// failure moves the store to the next numbered collection with all of its records and the
+// operation runs again there (see LocalDbStorage).
+class ZymLocalDb final {
+ public:
+  static constexpr auto kDatabaseName = "marnetto";
+
+  // The store of the program, in the user's documents directory; created on first use.
+  [[nodiscard]] static ZymLocalDb& instance();
+
+  // A store of its own (tests give it a temporary directory and a clock).
+  explicit ZymLocalDb(LocalDbOptions options = {});
+  ZymLocalDb(const ZymLocalDb&) = delete;
+  ZymLocalDb& operator=(const ZymLocalDb&) = delete;
+
+  // Opens the store with a table for every registered type; start-up calls it once all
+  // types are registered. Extra table names join the open collection. When no collection
+  // opens the store stays off for the run: queries give nothing, writes do nothing.
+  QCoro::Task<> init(QStringList extraTableNames = {});
+
+  // The table of a server type name. A type registered after init gets its table here.
+  QCoro::Task<LocalDbTable> getTable(QString typeName);
+
+  // The records of the prototype's type that pass the filter, sorted and paged by the
+  // parameters, each (with its table-part rows) marked local and, unless the parameters
+  // read detached, merged into the identity-map cache. Primary-key conditions of the filter
+  // narrow the records read only where they bound the result (see
+  // ZymCompare::primaryKeyCandidates); every record read is tested with the filter. Records
+  // that are stored but unreadable are left out with a debug line. Gives an empty list when
+  // the store is off or a storage failure could not be repaired.
+  QCoro::Task<ZymRecordList> requestItems(ZymDataItemPtr prototype, ZymDataRequestParams params);
+
+  // Writes records of one type (the first one's) with their table parts in one transaction;
+  // rows removed from a table part since the last write are deleted. Records without id get
+  // one, every record's state becomes fill, and all go into the identity-map cache.
+  QCoro::Task<> postItems(ZymRecordList items);
+
+  // Deletes the records (by id) from the table of the first one's type; their rows stay.
+  QCoro::Task<> deleteItems(ZymRecordList items);
+
+  // Moves to the next numbered collection with all records; false when nothing moved.
+  QCoro::Task<bool> reinitializeDatabase() { return storage_.reinitialize(); }
+
+  [[nodiscard]] static bool isRecoverableLocalDbError(const std::exception& failure) {
+    return zym::isRecoverableLocalDbError(failure);
+  }
+
+  [[nodiscard]] bool isInitialized() const { return storage_.isInitialized(); }
+  [[nodiscard]] bool isAvailable() const { return storage_.isAvailable(); }
+  [[nodiscard]] int collectionIndex() const { return storage_.collectionIndex(); }
+  [[nodiscard]] const QString& databaseName() const { return storage_.databaseName(); }
+  [[nodiscard]] LocalDbStorage& storage() { return storage_; }
+
+ private:
+  [[nodiscard]] LocalDbTable tableOf(const QString& typeName);
+  [[nodiscard]] ZymRecordList readItems(const ZymDataItem& prototype,
+                                        const ZymDataRequestParams& params);
+  void writeItems(const ZymRecordList& items);
+  void removeItems(const QString& typeName, const QStringList& ids);
+
+  LocalDbStorage storage_;
+};
+
+}  // namespace zym
