@@ -95,11 +95,11 @@ inline constexpr const char* kZymEmptyGuid = "00000000-0000-0000-0000-0000000000
 struct ZymCopyOptions {
   bool cloneAsCopy = false;
   bool copyEmptyFields = true;
-  QStringList excludeFields;
-  std::optional<QStringList> includeFields;
+  QStringList excludeFields{};
+  std::optional<QStringList> includeFields{};
   bool onlyMapFields = false;
   // Source field name -> target field name.
-  QHash<QString, QString> translateMap;
+  QHash<QString, QString> translateMap{};
   // Copy only the fields the source holds (and table parts it loaded): the cache merge
   // uses it so that a partial answer never wipes values it did not carry.
   bool onlySetFields = false;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <typeindex>
+#include <type_traits>
 #include <typeinfo>
 
 namespace zym {
@@ -48,7 +49,11 @@ class ZymItemType final {
 
   template <class T>
   static bool isInstanceOf(const ZymDataItem& item) {
-    return dynamic_cast<const T*>(&item) != nullptr;
+    if constexpr (std::is_same_v<T, ZymDataItem>) {
+      return true;
+    } else {
+      return dynamic_cast<const T*>(&item) != nullptr;
+    }
   }
 
   static const Descriptor* describe(const std::type_info& info, InstanceTest test);

@@ -141,11 +141,41 @@ void registerTypes() {
   done = true;
 }
 
+// Seconds per bare parse of the answer (with the DOM freed again), measured first so that
+// the loading benchmarks can report how many bare parses one load costs.
+double bareParseSeconds = 0.0;
+
+double secondsPerIteration(const benchmark::State& state, Clock::duration total) {
+  return std::chrono::duration<double>(total).count() / static_cast<double>(state.iterations());
+}
+
+void reportRates(benchmark::State& state, Clock::duration total) {
+  state.counters["records/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kRecords, benchmark::Counter::kIsRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * answer().size() / 1e6,
+                         benchmark::Counter::kIsRate);
+  if (bareParseSeconds > 0.0) {
+    state.counters["x_bare_parse"] = secondsPerIteration(state, total) / bareParseSeconds;
+  }
+}
+
+void BM_BareJsonParse(benchmark::State& state) {
+  const std::string& text = answer();
+  Clock::duration total{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(json::parse(text));
+    total += Clock::now() - start;
+  }
+  bareParseSeconds = secondsPerIteration(state, total);
+  reportRates(state, total);
+}
+BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The answer reader's work: parse, one record per row, merge the list into the cache.
-zym::ZymRecordList readAnswer(const std::string& text, Clock::duration* parseTime) {
-  const auto start = Clock::now();
+zym::ZymRecordList readAnswer(const std::string& text) {
   const json rows = json::parse(text);
-  *parseTime += Clock::now() - start;
   auto& client = zym::ZymDataClient::client();
   const zym::ZymItemType type = zym::ZymItemType::of<BenchMatch>();
   zym::ZymRecordList records;
@@ -160,62 +190,37 @@ zym::ZymRecordList readAnswer(const std::string& text, Clock::duration* parseTim
   return records;
 }
 
-void reportRates(benchmark::State& state, Clock::duration parseTime, Clock::duration total) {
-  state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRecords,
-                                                   benchmark::Counter::kIsRate);
-  state.counters["MB/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * answer().size() / 1e6, benchmark::Counter::kIsRate);
-  // How many bare parses of the same bytes one full load costs.
-  state.counters["x_bare_parse"] =
-      static_cast<double>(total.count()) / static_cast<double>(parseTime.count());
-}
-
 void BM_LoadAnswerIntoEmptyCache(benchmark::State& state) {
   registerTypes();
   const std::string& text = answer();
   auto& bucket = zym::ZymDataClient::client().itemsCacheByType(zym::ZymItemType::of<BenchMatch>());
-  Clock::duration parseTime{};
   Clock::duration total{};
   for (auto _ : state) {
     state.PauseTiming();
     bucket.clear();
     state.ResumeTiming();
     const auto start = Clock::now();
-    benchmark::DoNotOptimize(readAnswer(text, &parseTime));
+    benchmark::DoNotOptimize(readAnswer(text));
     total += Clock::now() - start;
   }
-  reportRates(state, parseTime, total);
+  reportRates(state, total);
 }
-BENCHMARK(BM_LoadAnswerIntoEmptyCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAnswerIntoEmptyCache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A refresh: every id is already cached, so each row is merged into its cached instance.
 void BM_MergeAnswerIntoWarmCache(benchmark::State& state) {
   registerTypes();
   const std::string& text = answer();
-  Clock::duration parseTime{};
+  (void)readAnswer(text);
   Clock::duration total{};
-  (void)readAnswer(text, &parseTime);
-  parseTime = {};
   for (auto _ : state) {
     const auto start = Clock::now();
-    benchmark::DoNotOptimize(readAnswer(text, &parseTime));
+    benchmark::DoNotOptimize(readAnswer(text));
     total += Clock::now() - start;
   }
-  reportRates(state, parseTime, total);
+  reportRates(state, total);
 }
-BENCHMARK(BM_MergeAnswerIntoWarmCache)->Unit(benchmark::kMillisecond);
-
-void BM_BareJsonParse(benchmark::State& state) {
-  const std::string& text = answer();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(json::parse(text));
-  }
-  state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRecords,
-                                                   benchmark::Counter::kIsRate);
-  state.counters["MB/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * text.size() / 1e6, benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeAnswerIntoWarmCache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

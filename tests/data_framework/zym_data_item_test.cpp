@@ -179,8 +179,6 @@ TEST_F(DataItemTest, EqualityIsSameTypeAndSameKey) {
   EXPECT_FALSE(*team == *city);
   EXPECT_FALSE(*city == *team);
 
-  // A hash collision is no equality: ids with equal hashes still differ.
-  EXPECT_FALSE(team->equal(*otherTeam));
 
   EXPECT_TRUE(*MatchState::live() == *MatchState::live());
   EXPECT_EQ(MatchState::live()->hashCode(), MatchState::live()->hashCode());
@@ -191,6 +189,23 @@ TEST_F(DataItemTest, EqualityIsSameTypeAndSameKey) {
   Note b;
   EXPECT_TRUE(a == a);
   EXPECT_FALSE(a == b);
+}
+
+TEST_F(DataItemTest, EqualHashesAreNoEquality) {
+  // Every record of this type hashes alike, as ids with colliding hashes would.
+  class Collider final : public Declared<Collider> {
+   public:
+    void initialize() override { addField(std::make_shared<zym::ZymDataStringField>("id"), true); }
+    [[nodiscard]] std::size_t hashCode() const override { return 7; }
+  };
+  client().registerDataItem(std::make_shared<Collider>(), provider_);
+  auto a = fromJson<Collider>(json{{"id", "a"}});
+  auto b = fromJson<Collider>(json{{"id", "b"}});
+  auto a2 = fromJson<Collider>(json{{"id", "a"}});
+  EXPECT_EQ(a->hashCode(), b->hashCode());
+  EXPECT_FALSE(*a == *b);
+  EXPECT_TRUE(*a == *a2);
+  EXPECT_FALSE(zym::ZymValue(a) == zym::ZymValue(b));
 }
 
 TEST_F(DataItemTest, IsEqualComparesEveryField) {
