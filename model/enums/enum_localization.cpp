@@ -1,0 +1,73 @@
+#include "model/enums/enum_localization.h"
+
+#include <array>
+#include <utility>
+
+namespace enum_localization {
+
+namespace {
+
+LocalizationSource& source() {
+  static LocalizationSource current;
+  return current;
+}
+
+// Deprecated two-letter language subtags and their preferred values.
+constexpr std::array<std::pair<const char*, const char*>, 5> kDeprecatedLanguages{{
+    {"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}}};
+
+constexpr std::array<const char*, 4> kSupportedLanguages{"en", "ms", "ru", "th"};
+
+QString languageCode(const QString& locale) {
+  QString code = locale.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();
+  for (const auto& [deprecated, preferred] : kDeprecatedLanguages) {
+    if (code == QLatin1String(deprecated)) return QString::fromLatin1(preferred);
+  }
+  return code;
+}
+
+}  // namespace
+
+void setLocalizationSource(LocalizationSource source) { enum_localization::source() = std::move(source); }
+
+QString supportedLocale(const std::optional<QString>& locale) {
+  if (locale) {
+    const QString code = languageCode(*locale);
+    for (const char* supported : kSupportedLanguages) {
+      if (code == QLatin1String(supported)) return *locale;
+    }
+  }
+  return QStringLiteral("ru");
+}
+
+EnumLanguage lookupLanguage(const QString& locale) {
+  const QString code = languageCode(locale);
+  if (code == QLatin1String("th")) return EnumLanguage::thai;
+  if (code == QLatin1String("ru")) return EnumLanguage::russian;
+  if (code == QLatin1String("ms")) return EnumLanguage::malay;
+  return EnumLanguage::english;
+}
+
+QString nameOf(const EnumNames& names, EnumLanguage language) {
+  switch (language) {
+    case EnumLanguage::thai: return QString::fromUtf8(names.thai);
+    case EnumLanguage::russian: return QString::fromUtf8(names.russian);
+    case EnumLanguage::malay: return QString::fromUtf8(names.malay);
+    case EnumLanguage::english: break;
+  }
+  return QString::fromUtf8(names.english);
+}
+
+QString nameOf(const EnumNames& names) { return nameOf(names, enumTran()); }
+
+EnumLanguage enumTran() {
+  const LocalizationSource& current = source();
+  if (current.contextLocalization) {
+    if (const std::optional<EnumLanguage> language = current.contextLocalization()) return *language;
+  }
+  std::optional<QString> locale;
+  if (current.rootLocale) locale = current.rootLocale();
+  return lookupLanguage(supportedLocale(locale));
+}
+
+}  // namespace enum_localization
