@@ -1,0 +1,62 @@
+#include "platform/routing/snack_bar.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace routing {
+namespace {
+
+constexpr int kMargin = 12;
+
+}  // namespace
+
+SnackBar::SnackBar(const SnackBarMessage& message, QWidget* host)
+    : QFrame(host), title_(new QLabel(message.title, this)), text_(new QLabel(message.text, this)) {
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, message.background);
+  colours.setColor(QPalette::WindowText, message.foreground);
+  setPalette(colours);
+  QFont bold = title_->font();
+  bold.setBold(true);
+  title_->setFont(bold);
+  title_->setVisible(!message.title.isEmpty());
+  text_->setWordWrap(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  layout->addWidget(title_);
+  layout->addWidget(text_);
+  if (host) {
+    host->installEventFilter(this);
+  }
+}
+
+QString SnackBar::title() const { return title_->text(); }
+
+QString SnackBar::text() const { return text_->text(); }
+
+void SnackBar::place() {
+  QWidget* host = parentWidget();
+  if (!host) {
+    return;
+  }
+  const int width = qMax(0, host->width() - 2 * kMargin);
+  const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+  setGeometry(kMargin, host->height() - height - kMargin, width, height);
+  raise();
+}
+
+void SnackBar::mousePressEvent(QMouseEvent* event) {
+  QFrame::mousePressEvent(event);
+  emit dismissRequested();
+}
+
+bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    place();
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace routing
