@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http/http_failure.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -7,17 +9,9 @@
 
 namespace zym {
 
-// What failed on the wire, as the HTTP client classifies a failed call.
-enum class ZymHttpFailureKind {
-  connectionTimeout,
-  sendTimeout,
-  receiveTimeout,
-  badCertificate,
-  badResponse,
-  cancelled,
-  connectionError,
-  unknown,
-};
+// What failed on the wire, as the HTTP client classifies a failed call; one definition,
+// shared with the HTTP client.
+using ZymHttpFailureKind = http::HttpFailureKind;
 
 // Internal codes carried in ZymApiError::code besides HTTP statuses (and besides the error
 // codes of sign-in answers, which are taken over as they come).

@@ -33,6 +33,7 @@
 // is the server type name and is the same text for declared types.
 
 #include "data_framework/zym_data_field.h"
+#include "data_framework/zym_data_request_params.h"
 #include "data_framework/zym_field_list.h"
 #include "data_framework/zym_field_values.h"
 #include "data_framework/zym_item_type.h"
@@ -42,6 +43,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCoroTask>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -49,9 +51,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zym {
 
+class ZymCancelToken;
 class ZymDataProvider;
 class ZymTypeEntry;
 
@@ -89,6 +93,23 @@ enum class SyncStatus { none, changedLocally, changedOnServer };
 enum class ZymReferentState { notSet, missing, loaded };
 
 inline constexpr const char* kZymEmptyGuid = "00000000-0000-0000-0000-000000000000";
+
+// Options of getById.
+struct ZymGetByIdOptions {
+  bool autoRepeate = false;
+  int autoRepeateCount = 1000;
+  // Reference paths to read with the record; none: every reference path of the type.
+  std::optional<QStringList> loadReference{};
+};
+
+// Options of select.
+struct ZymSelectOptions {
+  // Attempts in all; 0 makes one attempt without repeats.
+  int autoRepeateCount = 3;
+  std::shared_ptr<ZymCancelToken> cancelToken{};
+  std::optional<QStringList> loadReference{};
+  ZymDataStorageType storageType = ZymDataStorageType::server;
+};
 
 // Options of copyFieldValues (designated initialisers read well at the call site:
 // `target.copyFieldValues(source, {.copyEmptyFields = false})`).
@@ -276,6 +297,37 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
   // Walks "a.b.c" through reference fields; null when no segment names a field.
   [[nodiscard]] ZymValue getFieldValueByFullPath(const QString& path) const;
 
+  // ---- Persistence --------------------------------------------------------------------------
+  // Each completes later; the record must be held by a shared pointer. Failures of the
+  // requests pass on unchanged and leave the record as it was.
+  // Server: saves the record, reading back every reference path, and takes the saved copy's
+  // values, states and row states. Local: writes it to the device store.
+  [[nodiscard]] virtual QCoro::Task<> post();
+  // Saves records of one type (the receiver's storage decides where); on the server each
+  // listed record takes the values of the saved copy of its id and becomes state fill.
+  [[nodiscard]] QCoro::Task<> postItems(ZymRecordList items);
+  // Deletes the record on the server, whatever its storage.
+  [[nodiscard]] QCoro::Task<> removeItem();
+  // Re-reads the record by its id and takes the values and states found. Gives this record,
+  // or null when the server has no record of the id: then the record keeps its values,
+  // states and table parts. On local storage an id the store lacks throws ZymDataException
+  // and the record stays unchanged.
+  [[nodiscard]] QCoro::Task<ZymDataItemPtr> getById(ZymGetByIdOptions options = {});
+  // Records of a type that pass the filter.
+  [[nodiscard]] static QCoro::Task<ZymRecordList> selectRecords(ZymItemType type,
+                                                                ZymDataRequestParams filter,
+                                                                ZymSelectOptions options = {});
+  template <class T>
+  [[nodiscard]] static QCoro::Task<std::vector<std::shared_ptr<T>>> select(
+      ZymDataRequestParams filter, ZymSelectOptions options = {});
+  // The record as its own storage holds it now, deleted or not (not copied into this one);
+  // a new empty record when there is none.
+  [[nodiscard]] QCoro::Task<ZymDataItemPtr> selectRecordFromDb(
+      std::optional<QStringList> referenceList = std::nullopt) const;
+  template <class T>
+  [[nodiscard]] QCoro::Task<std::shared_ptr<T>> selectFromDb(
+      std::optional<QStringList> referenceList = std::nullopt) const;
+
  protected:
   // The record's own type-registry entry, resolved on first use.
   [[nodiscard]] ZymTypeEntry& typeEntry() const;
@@ -305,6 +357,37 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
 [[nodiscard]] ZymReferentState zymReferentStateOf(const QString& reference, bool loaded);
 
 }  // namespace zym
+
+namespace zym::detail {
+template <class T>
+QCoro::Task<std::vector<std::shared_ptr<T>>> castRecords(QCoro::Task<ZymRecordList> task) {
+  const ZymRecordList records = co_await std::move(task);
+  std::vector<std::shared_ptr<T>> out;
+  out.reserve(records.size());
+  for (const ZymDataItemPtr& record : records) {
+    if (auto typed = std::dynamic_pointer_cast<T>(record)) out.push_back(std::move(typed));
+  }
+  co_return out;
+}
+template <class T>
+QCoro::Task<std::shared_ptr<T>> castRecord(QCoro::Task<ZymDataItemPtr> task) {
+  const ZymDataItemPtr record = co_await std::move(task);
+  co_return std::dynamic_pointer_cast<T>(record);
+}
+}  // namespace zym::detail
+
+template <class T>
+QCoro::Task<std::vector<std::shared_ptr<T>>> zym::ZymDataItem::select(ZymDataRequestParams filter,
+                                                                      ZymSelectOptions options) {
+  return detail::castRecords<T>(
+      selectRecords(ZymItemType::of<T>(), std::move(filter), std::move(options)));
+}
+
+template <class T>
+QCoro::Task<std::shared_ptr<T>> zym::ZymDataItem::selectFromDb(
+    std::optional<QStringList> referenceList) const {
+  return detail::castRecord<T>(selectRecordFromDb(std::move(referenceList)));
+}
 
 template <>
 struct std::hash<zym::ZymDataItem> {

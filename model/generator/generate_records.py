@@ -342,8 +342,9 @@ class Generator:
         out = []
         if kind == 'EnumReference' and self.typed_enum(f['target']):
             cls = self.typed_enum(f['target'])['class']
+            # The enumeration's own fromValue: it knows its irregular members (no value 0, …).
             out.append(f'std::shared_ptr<{cls}> {g}::{sc.cpp_name(f["name"])}() const {{\n'
-                       f'  return zym::ZymEnum::fromValue<{cls}>(intValue({key}));\n}}\n\n')
+                       f'  return {cls}::fromValue(intValue({key}));\n}}\n\n')
             out.append(f'void {g}::{sc.setter_name(f["name"])}(const std::shared_ptr<{cls}>& value) {{\n'
                        f'  setFieldValue({key}, value ? zym::ZymValue(value->value()) : zym::ZymValue(0));\n}}\n\n')
         elif kind == 'Reference':
@@ -353,6 +354,11 @@ class Generator:
                        f'  return referentAs<{target}>(*this, {key});\n}}\n\n')
             out.append(f'void {g}::{sc.setter_name(ref)}(const std::shared_ptr<{target}>& value) {{\n'
                        f'  setFieldValue({key}, value ? zym::ZymValue(value->id()) : zym::ZymValue(QString()));\n}}\n\n')
+            if f.get('asyncLoader'):
+                # Records live in shared pointers, so the loader can hold its owner while it waits.
+                out.append(f'QCoro::Task<std::shared_ptr<{target}>> {g}::{sc.cpp_name(ref + "Async")}() const {{\n'
+                           f'  return zym::getReferentAsyncAs<{target}>(\n'
+                           f'      std::const_pointer_cast<zym::ZymDataItem>(shared_from_this()), {key});\n}}\n\n')
         elif kind == 'UntypedReference':
             ref = sc.referent_name(f['name'])
             out.append(f'zym::ZymDataItemPtr {g}::{sc.cpp_name(ref)}() const {{ return getReferent({key}); }}\n\n')
@@ -381,7 +387,7 @@ class Generator:
         out.append('#include "model/generated/enum_placeholders.h"\n')
         out.append('#include "model/generated/record_support.h"\n\n')
         out.append('#include "data_framework/zym_data_client.h"\n#include "data_framework/zym_data_field.h"\n'
-                   '#include "data_framework/zym_enum.h"\n\n')
+                   '#include "data_framework/zym_enum.h"\n#include "data_framework/zym_referent_loader.h"\n\n')
         out.append(f'namespace {NAMESPACE} {{\n\n')
         for name in names:
             out.append(self.definitions(name))

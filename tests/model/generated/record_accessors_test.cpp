@@ -1,6 +1,7 @@
 // The typed accessors of the declarations: references through the cache, untyped references,
 // table parts, enumerations, escaped names, options and the per-type overrides.
 #include "tests/model/generated/registered_model.h"
+#include "tests/support/event_loop.h"
 
 #include "model/access_granting_link.h"
 #include "model/automation_audit_entry.h"
@@ -60,6 +61,18 @@ TEST_F(RecordAccessors, ATypedReferenceStoresTheIdAndReadsTheCachedRecord) {
 
   match->setTournament(nullptr);
   EXPECT_EQ(match->tournamentId(), "");
+}
+
+TEST_F(RecordAccessors, AsyncLoaderGivesTheCachedReferentOrAnEmptyRecordWithoutAnId) {
+  const auto tournament = cached<model::Tournament>(kTournamentId);
+  const auto match = std::make_shared<model::MatchItem>();
+  match->setTournament(tournament);
+  EXPECT_EQ(testsupport::runTask(match->tournamentAsync()), tournament);
+
+  match->setTournamentId(QString());
+  const std::shared_ptr<model::Tournament> none = testsupport::runTask(match->tournamentAsync());
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->isEmpty());
 }
 
 TEST_F(RecordAccessors, AnUntypedReferenceStoresIdAndTypeNameAndFallsBackToItsDefaultType) {

@@ -1,0 +1,143 @@
+#include "backend/auth_api.h"
+
+#include <QUuid>
+
+namespace backend {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kAuthPrefix = QStringLiteral("/Api/Auth/");
+
+Json signedIn(const QString& token, bool anonymous) {
+  return {{"token", token.toStdString()},
+          {"isError", false},
+          {"errorMessage", ""},
+          {"errorCode", 0},
+          {"isAnonymous", anonymous}};
+}
+
+Json refused(int errorCode, const QString& message) {
+  return {{"token", ""},
+          {"isError", true},
+          {"errorMessage", message.toStdString()},
+          {"errorCode", errorCode},
+          {"isAnonymous", true}};
+}
+
+QString textField(const Json& body, const char* key) {
+  if (!body.is_object()) return {};
+  const auto found = body.find(key);
+  if (found == body.end() || !found->is_string()) return {};
+  return QString::fromStdString(found->get<std::string>());
+}
+
+bool flagField(const Json& body, const char* key) {
+  if (!body.is_object()) return false;
+  const auto found = body.find(key);
+  return found != body.end() && found->is_boolean() && found->get<bool>();
+}
+
+}  // namespace
+
+bool AuthApi::isAuthPath(const QString& path) { return path.startsWith(kAuthPrefix); }
+
+QString AuthApi::tokenOf(const ReceivedRequest& request) {
+  QString value = QString::fromUtf8(request.header("Authorization")).trimmed();
+  if (value.startsWith(QLatin1String("Bearer "), Qt::CaseInsensitive)) value = value.mid(7).trimmed();
+  return value;
+}
+
+BackendReply AuthApi::handle(const ReceivedRequest& request) {
+  using Handler = BackendReply (AuthApi::*)(const ReceivedRequest&);
+  static const QHash<QString, Handler> handlers = {
+      {QStringLiteral("CheckVersion"), &AuthApi::checkVersion},
+      {QStringLiteral("CheckToken"), &AuthApi::checkToken},
+      {QStringLiteral("AnonymousLogin"), &AuthApi::anonymousLogin},
+      {QStringLiteral("PhoneLoginRequestSMS"), &AuthApi::requestCodeOrSignIn},
+      {QStringLiteral("PhoneLogin"), &AuthApi::phoneLogin},
+      {QStringLiteral("Logout"), &AuthApi::logout},
+      {QStringLiteral("SetLocale"), &AuthApi::setLocale},
+  };
+  const Handler handler = handlers.value(request.path.mid(kAuthPrefix.size()), nullptr);
+  if (handler == nullptr) {
+    return BackendReply::error(404, QStringLiteral("No route %1 %2")
+                                        .arg(QString::fromLatin1(request.method), request.path));
+  }
+  return (this->*handler)(request);
+}
+
+QString AuthApi::issueToken(bool anonymous, const QString& login) {
+  const QString token = QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex());
+  sessions_.insert(token, Session{anonymous, anonymous ? QString() : login, {}});
+  return token;
+}
+
+bool AuthApi::isAnonymous(const QString& token) const {
+  return sessions_.value(token).anonymous;
+}
+
+QString AuthApi::loginOf(const QString& token) const { return sessions_.value(token).login; }
+
+QString AuthApi::localeOf(const QString& token) const { return sessions_.value(token).locale; }
+
+BackendReply AuthApi::checkVersion(const ReceivedRequest&) {
+  return BackendReply::json(
+      {{"isError", false}, {"errorMessage", ""}, {"errorCode", versionCheckResult_}});
+}
+
+BackendReply AuthApi::checkToken(const ReceivedRequest& request) {
+  const QString token = tokenOf(request);
+  if (!isValid(token)) return BackendReply::unauthorized();
+  return BackendReply::json(signedIn(token, isAnonymous(token)));
+}
+
+BackendReply AuthApi::anonymousLogin(const ReceivedRequest&) {
+  return BackendReply::json(signedIn(issueToken(true, {}), true));
+}
+
+BackendReply AuthApi::requestCodeOrSignIn(const ReceivedRequest& request) {
+  const Json body = request.json();
+  const QString login = textField(body, "phoneNumber");
+  const QString securityCode = textField(body, "securityCode");
+  if (flagField(body, "register") || securityCode == QLatin1String("security")) {
+    // The code goes out of band; the caller keeps the session it has.
+    codeRequests_ << login;
+    const QString token = tokenOf(request);
+    Json answer = isValid(token) ? signedIn(token, isAnonymous(token)) : signedIn({}, true);
+    answer["secondsBeforeRepeat"] = 60;
+    return BackendReply::json(answer);
+  }
+  if (!passwords_.contains(login) || passwords_.value(login) != securityCode) {
+    return BackendReply::json(refused(kSignInWrongPassword, QStringLiteral("Wrong login or password")));
+  }
+  return BackendReply::json(signedIn(issueToken(false, login), false));
+}
+
+BackendReply AuthApi::phoneLogin(const ReceivedRequest& request) {
+  const Json body = request.json();
+  const QString login = textField(body, "phoneNumber");
+  const QString code = textField(body, "securityCode");
+  if (!codes_.contains(login) || codes_.value(login) != code) {
+    return BackendReply::json(refused(kSignInWrongCode, QStringLiteral("Wrong code")));
+  }
+  const QString newPassword = textField(body, "newPassword");
+  if (!newPassword.isEmpty()) passwords_.insert(login, newPassword);
+  return BackendReply::json(signedIn(issueToken(false, login), false));
+}
+
+BackendReply AuthApi::logout(const ReceivedRequest& request) {
+  revokeToken(tokenOf(request));
+  return BackendReply::json({{"isError", false}, {"errorMessage", ""}, {"errorCode", 0}});
+}
+
+BackendReply AuthApi::setLocale(const ReceivedRequest& request) {
+  const QString token = tokenOf(request);
+  if (sessions_.contains(token)) {
+    sessions_[token].locale = request.query.queryItemValue(QStringLiteral("locale"));
+  }
+  return BackendReply::json({{"isError", false}, {"errorMessage", ""}, {"errorCode", 0}});
+}
+
+}  // namespace backend

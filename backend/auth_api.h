@@ -1,0 +1,64 @@
+#pragma once
+
+#include "backend/local_backend.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace backend {
+
+// The sign-in API under "/Api/Auth/" with the tokens it issues:
+//   GET  CheckVersion          {"errorCode": <scripted, 0 by default>}
+//   GET  CheckToken            the token of the "Authorization" header and its anonymous
+//                              flag; 401 for a token this server does not know
+//   GET  AnonymousLogin        a new anonymous token
+//   POST PhoneLoginRequestSMS  with "register" true: "sends" the login's code and echoes
+//                              the caller's token; with a password: signs the user in
+//   POST PhoneLogin            signs in with the login's code, may set a new password
+//   GET  Logout                revokes the caller's token
+//   GET  SetLocale             remembers "locale" for the caller's token
+// Answers are sign-in answers: {"token", "isError", "errorMessage", "errorCode",
+// "isAnonymous"}; a refused sign-in has an empty token and a non-zero errorCode.
+class AuthApi final {
+ public:
+  [[nodiscard]] static bool isAuthPath(const QString& path);
+  // The token of a request: its "Authorization" header, a "Bearer " scheme word removed.
+  [[nodiscard]] static QString tokenOf(const ReceivedRequest& request);
+
+  [[nodiscard]] BackendReply handle(const ReceivedRequest& request);
+
+  QString issueToken(bool anonymous, const QString& login);
+  void revokeToken(const QString& token) { sessions_.remove(token); }
+  [[nodiscard]] bool isValid(const QString& token) const { return sessions_.contains(token); }
+  [[nodiscard]] bool isAnonymous(const QString& token) const;
+  [[nodiscard]] QString loginOf(const QString& token) const;
+  [[nodiscard]] QString localeOf(const QString& token) const;
+  void setPhoneCode(const QString& login, const QString& code) { codes_.insert(login, code); }
+  void addUser(const QString& login, const QString& password) { passwords_.insert(login, password); }
+  [[nodiscard]] const QStringList& codeRequests() const { return codeRequests_; }
+  void setVersionCheckResult(int errorCode) { versionCheckResult_ = errorCode; }
+
+ private:
+  struct Session {
+    bool anonymous = true;
+    QString login;
+    QString locale;
+  };
+
+  [[nodiscard]] BackendReply checkVersion(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply checkToken(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply anonymousLogin(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply requestCodeOrSignIn(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply phoneLogin(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply logout(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply setLocale(const ReceivedRequest& request);
+
+  QHash<QString, Session> sessions_;
+  QHash<QString, QString> codes_;
+  QHash<QString, QString> passwords_;
+  QStringList codeRequests_;
+  int versionCheckResult_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,261 @@
+#include "backend/local_backend.h"
+
+#include "backend/auth_api.h"
+#include "backend/backend_http_server.h"
+#include "backend/object_api.h"
+#include "backend/record_store.h"
+#include "backend/route_scripts.h"
+#include "platform/datetime/date_time.h"
+
+#include <QHostAddress>
+#include <QTimer>
+
+#include <exception>
+
+namespace backend {
+
+namespace {
+
+const QString kServerTimePath = QStringLiteral("/Api/GetServerTime");
+
+}  // namespace
+
+class LocalBackend::Impl final {
+ public:
+  explicit Impl(LocalBackendOptions options)
+      : options_(std::move(options)), store_(options_.databasePath) {
+    // Tried in order after the routes tests add; later server functions go here too.
+    builtIns_ = {
+        {[](const ReceivedRequest& r) { return AuthApi::isAuthPath(r.path); },
+         [this](const ReceivedRequest& r) { return auth_.handle(r); }},
+        {[](const ReceivedRequest& r) { return r.path == kServerTimePath; },
+         [this](const ReceivedRequest&) { return serverTime(); }},
+        {[](const ReceivedRequest& r) { return ObjectApi::isObjectPath(r.path); },
+         [this](const ReceivedRequest& r) { return objectApi(r); }},
+    };
+  }
+
+  bool start(quint16 port) {
+    stop();
+    auto server = std::make_unique<BackendHttpServer>(
+        [this](ReceivedRequest request, ReplyChannel channel) {
+          onRequest(std::move(request), std::move(channel));
+        });
+    const quint16 bound = server->listen(QHostAddress::LocalHost, port);
+    if (bound == 0) return false;
+    server_ = std::move(server);
+    port_ = bound;
+    return true;
+  }
+
+  void stop() {
+    held_.clear();
+    if (!server_) return;
+    server_->closeConnections();
+    server_.reset();
+    port_ = 0;
+  }
+
+  void releaseHeld() {
+    std::vector<Held> released = std::exchange(held_, {});
+    for (const Held& entry : released) {
+      entry.channel.send(entry.reply ? *entry.reply : route(entry.request));
+    }
+  }
+
+ private:
+  friend class LocalBackend;
+
+  struct BuiltInRoute {
+    std::function<bool(const ReceivedRequest&)> matches;
+    RouteHandler handler;
+  };
+  struct Held {
+    ReceivedRequest request;
+    ReplyChannel channel;
+    std::optional<BackendReply> reply;
+  };
+
+  void onRequest(ReceivedRequest request, ReplyChannel channel) {
+    if (options_.onRequest) options_.onRequest(request);
+    log_.push_back(request);
+    const std::shared_ptr<const RouteScript> script = scripts_.take(request.path);
+    if (!script) {
+      channel.send(route(request));
+      return;
+    }
+    if (script->dropConnection) {
+      channel.drop();
+      return;
+    }
+    if (script->hold) {
+      held_.push_back({std::move(request), std::move(channel), script->reply});
+      return;
+    }
+    if (script->delay.count() <= 0) {
+      channel.send(script->reply ? *script->reply : route(request));
+      return;
+    }
+    QTimer::singleShot(script->delay, server_.get(),
+                       [this, request = std::move(request), channel, reply = script->reply] {
+                         channel.send(reply ? *reply : route(request));
+                       });
+  }
+
+  // The routing table: routes added by tests, then the built-in ones.
+  BackendReply route(const ReceivedRequest& request) {
+    try {
+      if (const auto added = routes_.find({request.method, request.path}); added != routes_.end()) {
+        return (*added)(request);
+      }
+      for (const BuiltInRoute& builtIn : builtIns_) {
+        if (builtIn.matches(request)) return builtIn.handler(request);
+      }
+      return BackendReply::error(404, QStringLiteral("No route %1 %2")
+                                          .arg(QString::fromLatin1(request.method), request.path));
+    } catch (const std::exception& error) {
+      return BackendReply::error(500, QString::fromUtf8(error.what()));
+    }
+  }
+
+  BackendReply objectApi(const ReceivedRequest& request) {
+    if (options_.requireAuthorization && !auth_.isValid(AuthApi::tokenOf(request))) {
+      return BackendReply::unauthorized();
+    }
+    return objects_.handle(request);
+  }
+
+  BackendReply serverTime() const {
+    return BackendReply::text(
+        datetime::DateTime::fromMicrosecondsSinceEpoch(clock_(), true).toIsoString().toUtf8());
+  }
+
+  LocalBackendOptions options_;
+  RecordStore store_;
+  ObjectApi objects_{store_};
+  AuthApi auth_;
+  RouteScripts scripts_;
+  QHash<QPair<QByteArray, QString>, RouteHandler> routes_;
+  std::vector<ReceivedRequest> log_;
+  std::function<std::int64_t()> clock_ = [] {
+    return datetime::DateTime::nowUtc().microsecondsSinceEpoch();
+  };
+  std::unique_ptr<BackendHttpServer> server_;
+  quint16 port_ = 0;
+  std::vector<Held> held_;
+  std::vector<BuiltInRoute> builtIns_;
+};
+
+LocalBackend::LocalBackend(LocalBackendOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+LocalBackend::~LocalBackend() { impl_->stop(); }
+
+bool LocalBackend::start(quint16 port) { return impl_->start(port); }
+void LocalBackend::stop() { impl_->stop(); }
+bool LocalBackend::isRunning() const { return impl_->server_ != nullptr; }
+quint16 LocalBackend::port() const { return impl_->port_; }
+
+QString LocalBackend::baseUrl() const {
+  return QStringLiteral("http://127.0.0.1:%1").arg(impl_->port_);
+}
+
+void LocalBackend::addRoute(const QByteArray& method, const QString& path, RouteHandler handler) {
+  impl_->routes_.insert({method.toUpper(), path}, std::move(handler));
+}
+
+void LocalBackend::removeRoute(const QByteArray& method, const QString& path) {
+  impl_->routes_.remove({method.toUpper(), path});
+}
+
+void LocalBackend::script(const QString& path, RouteScript script) {
+  impl_->scripts_.add(path, std::move(script));
+}
+
+void LocalBackend::failTimes(const QString& path, int times, BackendReply reply) {
+  script(path, RouteScript{.reply = std::move(reply), .times = times});
+}
+
+void LocalBackend::failAlways(const QString& path, BackendReply reply) {
+  failTimes(path, RouteScript::kForever, std::move(reply));
+}
+
+void LocalBackend::delayReplies(const QString& path, std::chrono::milliseconds delay, int times) {
+  script(path, RouteScript{.delay = delay, .times = times});
+}
+
+void LocalBackend::neverAnswer(const QString& path, int times) {
+  script(path, RouteScript{.hold = true, .times = times});
+}
+
+void LocalBackend::releaseHeld() { impl_->releaseHeld(); }
+int LocalBackend::heldCount() const { return static_cast<int>(impl_->held_.size()); }
+void LocalBackend::clearScripts() { impl_->scripts_.clear(); }
+
+std::vector<ReceivedRequest> LocalBackend::requests() const { return impl_->log_; }
+
+std::vector<ReceivedRequest> LocalBackend::requestsTo(const QString& path) const {
+  std::vector<ReceivedRequest> matching;
+  for (const ReceivedRequest& request : impl_->log_) {
+    if (request.path == path) matching.push_back(request);
+  }
+  return matching;
+}
+
+int LocalBackend::requestCount() const { return static_cast<int>(impl_->log_.size()); }
+void LocalBackend::clearRequestLog() { impl_->log_.clear(); }
+
+void LocalBackend::putRecord(const QString& typeName, const nlohmann::ordered_json& record) {
+  impl_->objects_.putRecord(typeName, record);
+}
+
+void LocalBackend::putRecords(const QString& typeName,
+                              const std::vector<nlohmann::ordered_json>& records) {
+  for (const nlohmann::ordered_json& record : records) putRecord(typeName, record);
+}
+
+std::vector<nlohmann::ordered_json> LocalBackend::records(const QString& typeName) const {
+  return impl_->store_.all(typeName);
+}
+
+std::optional<nlohmann::ordered_json> LocalBackend::record(const QString& typeName,
+                                                           const QString& id) const {
+  return impl_->store_.find(typeName, id);
+}
+
+void LocalBackend::clearRecords() { impl_->store_.clear(); }
+
+void LocalBackend::setCreateTemplate(const QString& typeName, const nlohmann::ordered_json& fields) {
+  impl_->objects_.setCreateTemplate(typeName, fields);
+}
+
+QString LocalBackend::issueToken(bool anonymous, const QString& login) {
+  return impl_->auth_.issueToken(anonymous, login);
+}
+
+void LocalBackend::revokeToken(const QString& token) { impl_->auth_.revokeToken(token); }
+bool LocalBackend::isTokenValid(const QString& token) const { return impl_->auth_.isValid(token); }
+bool LocalBackend::isTokenAnonymous(const QString& token) const {
+  return impl_->auth_.isAnonymous(token);
+}
+QString LocalBackend::loginOf(const QString& token) const { return impl_->auth_.loginOf(token); }
+void LocalBackend::setPhoneCode(const QString& login, const QString& code) {
+  impl_->auth_.setPhoneCode(login, code);
+}
+void LocalBackend::addUser(const QString& login, const QString& password) {
+  impl_->auth_.addUser(login, password);
+}
+QStringList LocalBackend::codeRequests() const { return impl_->auth_.codeRequests(); }
+void LocalBackend::setVersionCheckResult(int errorCode) {
+  impl_->auth_.setVersionCheckResult(errorCode);
+}
+QString LocalBackend::localeOf(const QString& token) const { return impl_->auth_.localeOf(token); }
+void LocalBackend::setRequireAuthorization(bool required) {
+  impl_->options_.requireAuthorization = required;
+}
+
+void LocalBackend::setClock(std::function<std::int64_t()> microsecondsSinceEpoch) {
+  impl_->clock_ = std::move(microsecondsSinceEpoch);
+}
+
+}  // namespace backend

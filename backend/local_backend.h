@@ -1,0 +1,217 @@
+#pragma once
+
+// A small server of ours that speaks the object API, the sign-in API and the server-time
+// call on 127.0.0.1, for tests (in-process, port 0) and for local trials of the
+// application (the program local_backend). Records live in SQLite per type; tokens and
+// sign-in codes live in memory.
+//
+//   backend::LocalBackend server;
+//   ASSERT_TRUE(server.start());                   // 127.0.0.1, a free port
+//   // server.baseUrl() is "http://127.0.0.1:<port>": the provider's server address
+//   server.putRecord("TestTeam", {{"id", "t1"}, {"name", "Reds"}});
+//   server.failTimes("/Api/TestTeam", 2, backend::BackendReply::conflict("busy"));
+//   ... the client reads /Api/TestTeam: two 409 answers, then the records ...
+//   EXPECT_EQ(server.requestsTo("/Api/TestTeam").size(), 3u);
+//
+// Routes, in the order they are tried:
+//   - routes added with addRoute (exact method and path);
+//   - "/Api/Auth/<Method>": CheckVersion, CheckToken, AnonymousLogin, PhoneLoginRequestSMS,
+//     PhoneLogin, Logout, SetLocale;
+//   - GET "/Api/GetServerTime": the time of the server clock as ISO-8601 UTC text;
+//   - POST "/Api/<TypeName>" reads records, "/Api/<TypeName>/Post" saves them,
+//     "/Api/<TypeName>/Delete" marks them deleted, "/Api/<TypeName>/Create" answers a new
+//     record prepared by the server (its create template, a new id);
+//   - anything else: 404 {"message": "No route <METHOD> <path>"}.
+// Scripts added with script() (and its short forms) apply before any route.
+//
+// Filters of reads are evaluated with ZymCompare::isValid on records of the type
+// registered in zym::ZymDataClient under the server type name. Types not registered are
+// plain JSON maps: read, sorted by top-level keys, posted and deleted, but a filter on them
+// is refused with 400 and their reference paths are ignored.
+//
+// Everything runs on the thread that created the server, on its event loop.
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace backend {
+
+// One request as the server received it (the request log keeps these).
+struct ReceivedRequest final {
+  QByteArray method;  // "GET", "POST"
+  QString path;       // "/Api/TestTeam/Post", without the query
+  QUrlQuery query;
+  QList<QPair<QByteArray, QByteArray>> headers;  // as received, in order
+  QByteArray body;
+
+  // The value of a header, its name matched ignoring case; empty when absent.
+  [[nodiscard]] QByteArray header(const QByteArray& name) const;
+  [[nodiscard]] bool hasHeader(const QByteArray& name) const;
+  // The body as JSON; null when the body is empty or not JSON.
+  [[nodiscard]] nlohmann::ordered_json json() const;
+};
+
+// An answer of a route handler or of a script.
+struct BackendReply final {
+  int status = 200;
+  QByteArray body;
+  QByteArray contentType = "application/json; charset=utf-8";
+
+  [[nodiscard]] static BackendReply json(const nlohmann::ordered_json& body, int status = 200);
+  [[nodiscard]] static BackendReply text(const QByteArray& body, int status = 200);
+  // {"message": message}: the body the client reads the message of 400, 403 and 500 from
+  // (for 500, causes joined by "---> ").
+  [[nodiscard]] static BackendReply error(int status, const QString& message);
+  // 401 {"message": "Authorization error"}.
+  [[nodiscard]] static BackendReply unauthorized();
+  // 409 {"message", "code" (when given), "retryAfterMs" (when given)}.
+  [[nodiscard]] static BackendReply conflict(const QString& message, const QString& code = {},
+                                             std::optional<double> retryAfterMs = std::nullopt);
+};
+
+// How the server treats the next requests to one path before its route sees them.
+struct RouteScript final {
+  static constexpr int kForever = -1;
+
+  // Answer this instead of the route; none: the route answers.
+  std::optional<BackendReply> reply = std::nullopt;
+  // Wait this long before answering (the scripted reply or the route's).
+  std::chrono::milliseconds delay{0};
+  // Read the request and keep the connection open without writing a byte, until
+  // releaseHeld() lets the route answer (or stop() closes the connection).
+  bool hold = false;
+  // Close the connection without answering. QNetworkAccessManager quietly resends a
+  // request whose connection closed before any answer, so a drop the client should see
+  // needs `times` of at least 3 (or kForever).
+  bool dropConnection = false;
+  // How many requests this script applies to; kForever for all that follow.
+  int times = 1;
+};
+
+// The errorCode of a refused sign-in (the token is then empty and isError true).
+inline constexpr int kSignInWrongPassword = 10;
+inline constexpr int kSignInWrongCode = 11;
+
+struct LocalBackendOptions final {
+  // The SQLite file of the records; empty keeps them in memory.
+  QString databasePath = {};
+  // Object-API calls need an "Authorization" header holding a token this server issued
+  // and has not revoked (401 otherwise). Off: anything goes, tokens are still checked by
+  // CheckToken.
+  bool requireAuthorization = false;
+  // Told of every request as it arrives, before scripts and routes (the program prints
+  // them); none by default.
+  std::function<void(const ReceivedRequest&)> onRequest = {};
+};
+
+class LocalBackend final {
+ public:
+  // A route handler: runs on the server's thread, answers at once.
+  using RouteHandler = std::function<BackendReply(const ReceivedRequest&)>;
+
+  explicit LocalBackend(LocalBackendOptions options = {});
+  ~LocalBackend();
+  LocalBackend(const LocalBackend&) = delete;
+  LocalBackend& operator=(const LocalBackend&) = delete;
+
+  // ---- Life cycle -------------------------------------------------------------------
+  // Listens on 127.0.0.1; port 0 picks a free port. False when it cannot listen.
+  bool start(quint16 port = 0);
+  // Stops listening and closes every connection, held ones included.
+  void stop();
+  [[nodiscard]] bool isRunning() const;
+  [[nodiscard]] quint16 port() const;
+  // "http://127.0.0.1:<port>", without a closing slash: the provider's server address.
+  [[nodiscard]] QString baseUrl() const;
+
+  // ---- Routes -----------------------------------------------------------------------
+  // Adds (or replaces) a route of an exact method ("GET", "POST") and path; these win over
+  // the built-in routes, so tests and later server functions plug in here.
+  void addRoute(const QByteArray& method, const QString& path, RouteHandler handler);
+  void removeRoute(const QByteArray& method, const QString& path);
+
+  // ---- Scripted faults ----------------------------------------------------------------
+  // Queues a script for a path ("/Api/TestTeam", "/Api/Auth/CheckToken"; "*" for every
+  // path). A path's scripts are used in the order queued, each for its `times` requests;
+  // then the route answers as usual.
+  void script(const QString& path, RouteScript script);
+  // Answers `reply` to the next `times` requests, then the route answers again.
+  void failTimes(const QString& path, int times, BackendReply reply);
+  // Answers `reply` to every request from now on.
+  void failAlways(const QString& path, BackendReply reply);
+  // Delays the route's answer to the next `times` requests.
+  void delayReplies(const QString& path, std::chrono::milliseconds delay,
+                    int times = RouteScript::kForever);
+  // Accepts the next `times` requests and never answers them (until releaseHeld or stop).
+  void neverAnswer(const QString& path, int times = RouteScript::kForever);
+  // Lets the routes answer every held request, in arrival order.
+  void releaseHeld();
+  [[nodiscard]] int heldCount() const;
+  // Forgets every queued script (held requests stay held).
+  void clearScripts();
+
+  // ---- Request log ------------------------------------------------------------------------
+  [[nodiscard]] std::vector<ReceivedRequest> requests() const;
+  [[nodiscard]] std::vector<ReceivedRequest> requestsTo(const QString& path) const;
+  [[nodiscard]] int requestCount() const;
+  void clearRequestLog();
+
+  // ---- Records ------------------------------------------------------------------------------
+  // Inserts or replaces records of a server type, keyed by the type's primary key field
+  // ("id" for types not registered); a record without an id gets a new one. Records keep
+  // insertion order for reads without sorting.
+  void putRecord(const QString& typeName, const nlohmann::ordered_json& record);
+  void putRecords(const QString& typeName, const std::vector<nlohmann::ordered_json>& records);
+  // The stored records of a type in insertion order, deleted ones included.
+  [[nodiscard]] std::vector<nlohmann::ordered_json> records(const QString& typeName) const;
+  [[nodiscard]] std::optional<nlohmann::ordered_json> record(const QString& typeName,
+                                                             const QString& id) const;
+  void clearRecords();
+  // The fields "/Api/<TypeName>/Create" fills into the new record it prepares.
+  void setCreateTemplate(const QString& typeName, const nlohmann::ordered_json& fields);
+
+  // ---- Sign-in ---------------------------------------------------------------------------------
+  // A token valid from now on, as the sign-in calls issue them.
+  [[nodiscard]] QString issueToken(bool anonymous, const QString& login = {});
+  void revokeToken(const QString& token);
+  [[nodiscard]] bool isTokenValid(const QString& token) const;
+  [[nodiscard]] bool isTokenAnonymous(const QString& token) const;
+  // The login a user token was issued for; empty for anonymous and unknown tokens.
+  [[nodiscard]] QString loginOf(const QString& token) const;
+  // The code PhoneLogin accepts for a login (phone number or e-mail); PhoneLoginRequestSMS
+  // "sends" it. Without one, no code is accepted.
+  void setPhoneCode(const QString& login, const QString& code);
+  // A user who signs in with a password through PhoneLoginRequestSMS.
+  void addUser(const QString& login, const QString& password);
+  // The logins codes were asked for, in order.
+  [[nodiscard]] QStringList codeRequests() const;
+  // The errorCode CheckVersion answers (0 up to date, 1 newer exists, 2 update required).
+  void setVersionCheckResult(int errorCode);
+  // The last locale SetLocale set for a token; empty when none.
+  [[nodiscard]] QString localeOf(const QString& token) const;
+  void setRequireAuthorization(bool required);
+
+  // ---- Server time -----------------------------------------------------------------------------
+  // The clock of "/Api/GetServerTime" as microseconds since the epoch (UTC); the system
+  // clock by default.
+  void setClock(std::function<std::int64_t()> microsecondsSinceEpoch);
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backend

@@ -1,0 +1,106 @@
+// local_backend: the local server as a program, for trying the application against it.
+//
+//   local_backend [--port 8085] [--database records.sqlite] [--seed seed.json]
+//                 [--code <login>=<code>]... [--require-authorization]
+//
+// The seed file is a JSON map from server type name to a list of records.
+
+#include "backend/local_backend.h"
+#include "data_framework/zym_data_client.h"
+#include "model/enums/enum_registration.h"
+#include "model/generated/register_all_record_types.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+bool loadSeed(backend::LocalBackend& server, const QString& path, QTextStream& err) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    err << "cannot read the seed file " << path << '\n';
+    return false;
+  }
+  const QByteArray text = file.readAll();
+  const auto seed = nlohmann::ordered_json::parse(text.constData(), text.constData() + text.size(),
+                                                  nullptr, /*allow_exceptions=*/false);
+  if (seed.is_discarded() || !seed.is_object()) {
+    err << "the seed file must hold a JSON map from type name to a list of records\n";
+    return false;
+  }
+  for (auto it = seed.begin(); it != seed.end(); ++it) {
+    if (!it.value().is_array()) continue;
+    for (const auto& record : it.value()) {
+      if (record.is_object()) server.putRecord(QString::fromStdString(it.key()), record);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("local_backend"));
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("A local server of the object API and the sign-in API on 127.0.0.1."));
+  parser.addHelpOption();
+  const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
+                                QStringLiteral("Port to listen on (0: any free port)."),
+                                QStringLiteral("port"), QStringLiteral("8085"));
+  const QCommandLineOption database(QStringLiteral("database"),
+                                    QStringLiteral("SQLite file of the records (default: memory)."),
+                                    QStringLiteral("file"));
+  const QCommandLineOption seed(QStringLiteral("seed"),
+                                QStringLiteral("JSON map of type name to records to start with."),
+                                QStringLiteral("file"));
+  const QCommandLineOption code(QStringLiteral("code"),
+                                QStringLiteral("A sign-in code: <login>=<code>; may repeat."),
+                                QStringLiteral("login=code"));
+  const QCommandLineOption requireAuthorization(
+      QStringLiteral("require-authorization"),
+      QStringLiteral("Refuse object-API calls without a token this server issued."));
+  parser.addOptions({port, database, seed, code, requireAuthorization});
+  parser.process(app);
+
+  // The application's types give the server its fields: filters, dates, referents.
+  zym::ZymDataClient& client = zym::ZymDataClient::client();
+  model::registerEnumerations(client);
+  model::registerAllRecordTypes(client, nullptr);
+
+  backend::LocalBackendOptions options;
+  options.databasePath = parser.value(database);
+  options.requireAuthorization = parser.isSet(requireAuthorization);
+  // Method and path only: headers and bodies may carry tokens, codes and passwords.
+  options.onRequest = [&out](const backend::ReceivedRequest& request) {
+    out << request.method << ' ' << request.path << Qt::endl;
+  };
+  backend::LocalBackend server(std::move(options));
+
+  if (parser.isSet(seed) && !loadSeed(server, parser.value(seed), err)) return 2;
+  for (const QString& entry : parser.values(code)) {
+    const qsizetype split = entry.lastIndexOf(QLatin1Char('='));
+    if (split <= 0) {
+      err << "--code wants <login>=<code>\n";
+      return 2;
+    }
+    server.setPhoneCode(entry.left(split), entry.mid(split + 1));
+  }
+
+  bool portOk = false;
+  const uint portNumber = parser.value(port).toUInt(&portOk);
+  if (!portOk || portNumber > 65535 || !server.start(static_cast<quint16>(portNumber))) {
+    err << "cannot listen on 127.0.0.1:" << parser.value(port) << '\n';
+    return 1;
+  }
+  out << "local_backend listening on " << server.baseUrl() << Qt::endl;
+  return app.exec();
+}

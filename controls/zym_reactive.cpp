@@ -1,0 +1,168 @@
+#include "controls/zym_reactive.h"
+
+#include "platform/runtime/uncaught_errors.h"
+
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace zym {
+namespace {
+
+std::vector<TrackedNotifierBase::TrackedSet>& trackedNotifierStack() {
+  static std::vector<TrackedNotifierBase::TrackedSet> stack;
+  return stack;
+}
+
+// Closes the scope a build opened even when the build throws, so that later reads are not
+// recorded into a scope nobody will close.
+class TrackingScope final {
+ public:
+  TrackingScope() { TrackedNotifierBase::startTracking(); }
+  ~TrackingScope() {
+    if (open_) {
+      TrackedNotifierBase::stopTracking();
+    }
+  }
+  TrackingScope(const TrackingScope&) = delete;
+  TrackingScope& operator=(const TrackingScope&) = delete;
+
+  TrackedNotifierBase::TrackedSet close() {
+    open_ = false;
+    return TrackedNotifierBase::stopTracking();
+  }
+
+ private:
+  bool open_ = true;
+};
+
+}  // namespace
+
+void TrackedNotifierBase::startTracking() { trackedNotifierStack().emplace_back(); }
+
+TrackedNotifierBase::TrackedSet TrackedNotifierBase::stopTracking() {
+  auto& stack = trackedNotifierStack();
+  if (stack.empty()) {
+    return {};
+  }
+  TrackedSet read = std::move(stack.back());
+  stack.pop_back();
+  return read;
+}
+
+int TrackedNotifierBase::openScopes() { return static_cast<int>(trackedNotifierStack().size()); }
+
+void TrackedNotifierBase::track() const {
+  auto& stack = trackedNotifierStack();
+  if (stack.empty()) {
+    return;
+  }
+  TrackedSet& top = stack.back();
+  for (const auto& known : top) {
+    if (known == this) {
+      return;
+    }
+  }
+  top.append(this);
+}
+
+DataListener::DataListener(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+  layout_->setContentsMargins(0, 0, 0, 0);
+}
+
+DataListener::~DataListener() { unsubscribe(); }
+
+QWidget* DataListener::build() {
+  rebuildPending_ = false;
+  if (cached_) {
+    return cached_;
+  }
+  return buildAndListen();
+}
+
+QList<const TrackedNotifierBase*> DataListener::trackedNotifiers() const {
+  QList<const TrackedNotifierBase*> result;
+  for (const auto& notifier : trackedNotifiers_) {
+    if (notifier) {
+      result.append(notifier.data());
+    }
+  }
+  return result;
+}
+
+QWidget* DataListener::buildAndListen() {
+  TrackedNotifierBase::TrackedSet previous = trackedNotifiers_;
+  unsubscribe();
+  QWidget* content = nullptr;
+  try {
+    TrackingScope scope;
+    content = buildReactive();
+    subscribe(scope.close());
+  } catch (...) {
+    // The old content stays, and with it what it listens to, so a later change retries.
+    subscribe(std::move(previous));
+    throw;
+  }
+  // The old content may be the sender of the change (a button's handler): deleted later.
+  if (shown_ && shown_ != content) {
+    layout_->removeWidget(shown_);
+    shown_->hide();
+    shown_->deleteLater();
+  }
+  if (content && content != shown_) {
+    layout_->addWidget(content);
+  }
+  cached_ = content;
+  shown_ = content;
+  return content;
+}
+
+void DataListener::onChange() {
+  cached_ = nullptr;
+  if (rebuildPending_) {
+    return;
+  }
+  rebuildPending_ = true;
+  // Queued on this widget: a view destroyed meanwhile is never built again.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!rebuildPending_) {
+          return;
+        }
+        try {
+          build();
+        } catch (...) {
+          // A failing build must not unwind into the event loop; the old content stays.
+          runtime::reportUncaughtError(runtime::ErrorOrigin::Framework, std::current_exception());
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void DataListener::subscribe(TrackedNotifierBase::TrackedSet notifiers) {
+  trackedNotifiers_ = std::move(notifiers);
+  for (const auto& notifier : trackedNotifiers_) {
+    if (notifier) {
+      connections_.push_back(
+          connect(notifier.data(), &TrackedNotifierBase::changed, this, &DataListener::onChange));
+    }
+  }
+}
+
+void DataListener::unsubscribe() {
+  for (const auto& connection : connections_) {
+    disconnect(connection);
+  }
+  connections_.clear();
+  trackedNotifiers_.clear();
+}
+
+TrackedBuilder::TrackedBuilder(Builder builder, QWidget* parent)
+    : DataListener(parent), builder_(std::move(builder)) {
+  build();
+}
+
+QWidget* TrackedBuilder::buildReactive() { return builder_ ? builder_() : nullptr; }
+
+}  // namespace zym

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <nlohmann/json.hpp>
+
+#include "data_framework/zym_data_provider.h"
+#include "platform/http/http_request.h"
+
+namespace zym::detail {
+
+// Helpers shared by the provider's call paths.
+
+// The address with the JSON map's members appended as query parameters.
+[[nodiscard]] QUrl zymUrlWithQuery(const QString& url, const nlohmann::ordered_json& params);
+
+// Copies the headers into the request, in order.
+void zymApplyHeaders(http::HttpRequest& request, const ZymHeaders& headers);
+
+// The value of a header (the empty text when absent).
+[[nodiscard]] QString zymHeaderValue(const ZymHeaders& headers, const QString& name);
+
+// A ready task with the value: repeat tests that decide at once.
+[[nodiscard]] QCoro::Task<bool> zymReady(bool value);
+
+}  // namespace zym::detail

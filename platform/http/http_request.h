@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace http {
+
+class HttpCancelHandle;
+
+// One call. Interceptors may change it before it is sent.
+struct HttpRequest final {
+  QByteArray method = "GET";
+  // The full address, query included.
+  QUrl url = {};
+  // Sent in this order; "Content-Type" comes from contentType unless set here.
+  QList<QPair<QByteArray, QByteArray>> headers = {};
+  // Sent as the body, written as JSON; no body when absent.
+  std::optional<nlohmann::ordered_json> jsonBody = std::nullopt;
+  QByteArray contentType = "application/json";
+  // Absent: the client's defaults.
+  std::optional<std::chrono::milliseconds> connectTimeout = std::nullopt;
+  std::optional<std::chrono::milliseconds> sendTimeout = std::nullopt;
+  std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt;
+  // Cancelling it aborts the call; none: the call can only end by itself or by close().
+  std::shared_ptr<HttpCancelHandle> cancelHandle = nullptr;
+
+  // Replaces or adds a header, keeping the position of a replaced one.
+  void setHeader(const QByteArray& name, const QByteArray& value);
+  [[nodiscard]] QByteArray header(const QByteArray& name) const;
+};
+
+}  // namespace http

@@ -1,0 +1,80 @@
+#pragma once
+
+// Record types the server tests register: teams with a city reference, a founding date and
+// a table part of player rows that reference players.
+
+#include "data_framework/zym_data_client.h"
+#include "data_framework/zym_data_field.h"
+#include "data_framework/zym_data_item.h"
+
+#include <memory>
+
+namespace backendtest {
+
+template <class Self>
+class Declared : public zym::ZymDataItem {
+ public:
+  [[nodiscard]] QString apiRequestItems() const override {
+    return QStringLiteral("/Api/") + typeName();
+  }
+  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
+    return std::make_shared<Self>();
+  }
+  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
+};
+
+class TestCity final : public Declared<TestCity> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("TestCity"); }
+};
+
+class TestPlayer final : public Declared<TestPlayer> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+    addField(std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<TestCity>()));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("TestPlayer"); }
+};
+
+class TestSquadRow final : public Declared<TestSquadRow> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("ownerId"));
+    addField(std::make_shared<zym::ZymDataReferenceField>("playerId",
+                                                          zym::ZymItemType::of<TestPlayer>()));
+    addField(std::make_shared<zym::ZymDataIntField>("number"));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("TestSquadRow"); }
+};
+
+class TestTeam final : public Declared<TestTeam> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+    addField(std::make_shared<zym::ZymDataIntField>("rank"));
+    addField(std::make_shared<zym::ZymDataDateField>("founded"));
+    addField(std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<TestCity>()));
+    addField(std::make_shared<zym::ZymDataReferenceListField>(
+        "squad", zym::ZymItemType::of<TestSquadRow>()));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("TestTeam"); }
+};
+
+inline void registerTestTypes() {
+  zym::ZymDataClient& client = zym::ZymDataClient::client();
+  client.resetForTesting();
+  client.registerDataItem(std::make_shared<TestCity>());
+  client.registerDataItem(std::make_shared<TestPlayer>());
+  client.registerDataItem(std::make_shared<TestSquadRow>());
+  client.registerDataItem(std::make_shared<TestTeam>());
+}
+
+}  // namespace backendtest

@@ -1,0 +1,246 @@
+#include "controls/zym_data_ui.h"
+
+#include "backend/local_backend.h"
+#include "data_framework/controllers/zym_data_controller.h"
+#include "data_framework/controllers/zym_memory_favorites_store.h"
+#include "data_framework/zym_api_exception.h"
+#include "data_framework/zym_data_client.h"
+#include "data_framework/zym_data_field.h"
+#include "data_framework/zym_data_provider.h"
+#include "data_framework/zym_field_usage.h"
+#include "data_framework/zym_retry.h"
+#include "data_framework/zym_server_params.h"
+#include "tests/support/event_loop.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zym {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+class UiTeam final : public ZymDataItem {
+ public:
+  void initialize() override {
+    addField(std::make_shared<ZymDataStringField>("id"), true);
+    addField(std::make_shared<ZymDataStringField>("name"));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("UiTeam"); }
+  [[nodiscard]] QString apiRequestItems() const override { return QStringLiteral("/Api/UiTeam"); }
+  [[nodiscard]] ZymDataItemPtr getNewObject() const override { return std::make_shared<UiTeam>(); }
+  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
+};
+
+class TeamList final : public ZymDataUI<ZymDataController<UiTeam>> {
+ public:
+  explicit TeamList(std::optional<ZymDataControllerMode> mode = std::nullopt)
+      : ZymDataUI({.requestOnInit = false, .controllerMode = mode}) {
+    setUserSettingsController(std::make_shared<ZymMemoryFavoritesStore>());
+  }
+};
+
+QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
+
+constexpr auto kTeams = "/Api/UiTeam";
+
+QCoro::Task<> loadNextThenMark(TeamList* list, std::shared_ptr<bool> done) {
+  co_await list->loadNext();
+  *done = true;
+}
+
+class ZymDataUITest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZymDataClient::client().resetForTesting();
+    ZymFieldUsage::resetForTesting();
+    ZymRetryClock::install(&noWait, [] { return 0.5; });
+    ASSERT_TRUE(server_.start());
+    provider_ = std::make_shared<ZymDataProvider>(QStringLiteral("1.0.0"), std::make_shared<ZymServerParams>());
+    provider_->setServerUri(server_.baseUrl());
+    ZymDataClient::client().registerDataItem(std::make_shared<UiTeam>(), provider_);
+    std::vector<json> teams;
+    for (int i = 0; i < 60; ++i) {
+      teams.push_back({{"id", QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
+                       {"name", "team"}});
+    }
+    server_.putRecords("UiTeam", teams);
+  }
+
+  void TearDown() override {
+    server_.stop();
+    ZymRetryClock::install({}, {});
+    ZymDataClient::client().resetForTesting();
+  }
+
+  // Top and Count of each read of the teams, as the server received them.
+  [[nodiscard]] std::vector<std::pair<int, int>> pagesAsked() const {
+    std::vector<std::pair<int, int>> pages;
+    for (const backend::ReceivedRequest& request : server_.requestsTo(kTeams)) {
+      const json body = request.json();
+      const auto number = [&body](const char* key) {
+        return body.contains(key) ? std::stoi(body[key].get<std::string>()) : 0;
+      };
+      pages.emplace_back(number("Top"), number("Count"));
+    }
+    return pages;
+  }
+
+  [[nodiscard]] static QStringList ids(const ZymRecordList& items) {
+    QStringList result;
+    for (const auto& item : items) {
+      result.append(item->id());
+    }
+    return result;
+  }
+
+  backend::LocalBackend server_;
+  std::shared_ptr<ZymDataProvider> provider_;
+};
+
+TEST_F(ZymDataUITest, SortingPutsTheGroupAndExtraKeysBeforeTheControllersOwn) {
+  struct Case {
+    const char* name;
+    std::optional<QString> group;
+    std::optional<ZymSortingDirection> direction;
+    std::optional<std::vector<ZymSortingParam>> extra;
+    QString own;
+    QString expected;
+  };
+  const auto descending = ZymSortingDirection::descending;
+  const Case cases[] = {
+      {"nothing", std::nullopt, std::nullopt, std::nullopt, "", ""},
+      {"own only", std::nullopt, std::nullopt, std::nullopt, "name+", "name+"},
+      {"group over own", QStringLiteral("date"), descending, std::nullopt, "name+", "date-,name+"},
+      {"empty group", QString(), descending, std::nullopt, "name+", "name+"},
+      {"group and extra", QStringLiteral("tournamentId"), std::nullopt,
+       std::vector<ZymSortingParam>{{"tournamentId", descending}}, "", "tournamentId+,tournamentId-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TeamList list;
+    list.setGroupFieldName(c.group);
+    list.setGroupFieldDirection(c.direction);
+    list.setExtraSortingParams(c.extra);
+    ZymSorting own;
+    own.addStringParams(c.own);
+    list.setSorting(own);
+    const ZymDataRequestParams params = list.getRequestFilter();
+    EXPECT_EQ(params.sorting(), std::optional<QString>(c.expected));
+    EXPECT_EQ(params.count(), 25);
+  }
+}
+
+TEST_F(ZymDataUITest, PagesFollowTheFirstUntilTheServersTotalIsListed) {
+  TeamList list;
+  list.setPageSize(20);
+  int notified = 0;
+  list.notifyEvent().subscribe([&] { ++notified; });
+
+  testsupport::runTask(list.refreshData());
+  EXPECT_EQ(list.items().size(), 20u);
+  EXPECT_EQ(list.totalCount(), 60);
+
+  testsupport::runTask(list.loadNext());
+  testsupport::runTask(list.loadNext());
+  EXPECT_EQ(list.items().size(), 60u);
+  EXPECT_EQ(ids(list.items()).first(), QStringLiteral("t00"));
+  EXPECT_EQ(ids(list.items()).last(), QStringLiteral("t59"));
+  EXPECT_EQ(ids(list.items()).removeDuplicates(), 0);
+
+  notified = 0;
+  testsupport::runTask(list.loadNext());  // all listed: nothing asked, views rebuilt anyway
+  EXPECT_GT(notified, 0);
+  EXPECT_EQ(pagesAsked(), (std::vector<std::pair<int, int>>{{0, 20}, {20, 20}, {40, 20}}));
+  EXPECT_EQ(list.totalCount(), 60);
+  EXPECT_TRUE(list.status().isSuccess());
+}
+
+TEST_F(ZymDataUITest, WithoutATotalPagesAreAskedUpToAThousandItems) {
+  struct Case {
+    int listed;
+    std::size_t requests;
+  };
+  for (const Case c : {Case{999, 1u}, Case{1000, 0u}}) {
+    SCOPED_TRACE(c.listed);
+    server_.clearRequestLog();
+    TeamList list;
+    ZymRecordList items;
+    for (int i = 0; i < c.listed; ++i) {
+      items.push_back(std::make_shared<UiTeam>());
+    }
+    list.setItems(items);
+    ASSERT_FALSE(list.totalCount().has_value());
+    testsupport::runTask(list.loadNext());
+    EXPECT_EQ(server_.requestsTo(kTeams).size(), c.requests);
+  }
+}
+
+TEST_F(ZymDataUITest, AFailedPageAppendsNothingAndPassesTheFailureOn) {
+  TeamList list;
+  testsupport::runTask(list.refreshData());
+  server_.failAlways(kTeams, backend::BackendReply::error(400, QStringLiteral("bad page")));
+  EXPECT_THROW(testsupport::runTask(list.loadNext()), ZymApiException);
+  EXPECT_EQ(list.items().size(), 25u);
+  EXPECT_EQ(list.totalCount(), 60);
+  EXPECT_TRUE(list.status().isSuccess());
+}
+
+TEST_F(ZymDataUITest, ALocalListHasNoFurtherPages) {
+  TeamList list(localDataControllerMode);
+  testsupport::runTask(list.loadNext());
+  EXPECT_TRUE(list.items().empty());
+  EXPECT_TRUE(server_.requestsTo(kTeams).empty());
+}
+
+TEST_F(ZymDataUITest, APageOvertakenByARefreshIsDropped) {
+  TeamList list;
+  testsupport::runTask(list.refreshData());
+  testsupport::runTask(list.loadNext());
+  ASSERT_EQ(list.items().size(), 50u);
+
+  server_.neverAnswer(kTeams, 1);
+  auto done = std::make_shared<bool>(false);
+  auto running = loadNextThenMark(&list, done);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return server_.heldCount() == 1; }));
+
+  testsupport::runTask(list.refreshData());
+  ASSERT_EQ(list.items().size(), 25u);
+  server_.releaseHeld();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return *done; }));
+  EXPECT_EQ(list.items().size(), 25u);
+  EXPECT_EQ(ids(list.items()).removeDuplicates(), 0);
+}
+
+TEST_F(ZymDataUITest, RefreshStartsANewScrollCycleAtTheTop) {
+  TeamList list;
+  ZymLoadingScrollController& scroll = list.scrollController();
+  EXPECT_EQ(&list.scrollController(), &scroll);
+  scroll.setSavedOffset(800);
+  scroll.stopUpdate();
+  testsupport::runTask(list.refreshData());
+  EXPECT_EQ(scroll.savedOffset(), 0.0);
+  EXPECT_EQ(scroll.status(), ZymLoadingScrollStatus::init);
+}
+
+TEST_F(ZymDataUITest, ScrollingNearTheEndAppendsTheNextPage) {
+  TeamList list;
+  testsupport::runTask(list.refreshData());
+  QAbstractScrollArea area;
+  area.verticalScrollBar()->setRange(0, 1000);
+  list.scrollController().attach(&area);
+  area.verticalScrollBar()->setValue(950);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return list.items().size() == 50u; }));
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return list.scrollController().status() == ZymLoadingScrollStatus::success; }));
+  EXPECT_EQ(pagesAsked().back(), (std::pair<int, int>{25, 25}));
+}
+
+}  // namespace
+}  // namespace zym

@@ -1,0 +1,213 @@
+#pragma once
+
+// Record types for the controller tests, a local back-end on 127.0.0.1 with a provider
+// pointing at it, waits of the retry facility and of the controllers run by hand, and a
+// navigator with a list page and an item page.
+
+#include "backend/local_backend.h"
+#include "data_framework/controllers/zym_controller_hooks.h"
+#include "data_framework/controllers/zym_data_controller.h"
+#include "data_framework/controllers/zym_favorites_store.h"
+#include "data_framework/navigator/zym_navigator.h"
+#include "data_framework/zym_api_exception.h"
+#include "data_framework/zym_data_client.h"
+#include "data_framework/zym_data_provider.h"
+#include "data_framework/zym_retry.h"
+#include "data_framework/zym_server_params.h"
+#include "platform/reactive/controller_registry.h"
+#include "platform/routing/navigator.h"
+#include "tests/support/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace controllertest {
+
+using json = nlohmann::ordered_json;
+
+template <class Self>
+class Declared : public zym::ZymDataItem {
+ public:
+  [[nodiscard]] QString apiRequestItems() const override { return QStringLiteral("/Api/") + typeName(); }
+  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override { return std::make_shared<Self>(); }
+  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
+  [[nodiscard]] QString name() const { return stringValue(QStringLiteral("name")); }
+  void setName(const QString& name) { setFieldValue(QStringLiteral("name"), name); }
+};
+
+class CtTeam final : public Declared<CtTeam> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+    addField(std::make_shared<zym::ZymDataIntField>("rank"));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("CtTeam"); }
+  [[nodiscard]] bool isFieldRequired(const QString& field) const override { return field == "name"; }
+};
+
+class CtPlayer final : public Declared<CtPlayer> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+    addField(std::make_shared<zym::ZymDataReferenceField>("teamId", zym::ZymItemType::of<CtTeam>()));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("CtPlayer"); }
+};
+
+// Prepared by the server when created.
+class CtDraft final : public Declared<CtDraft> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("CtDraft"); }
+  [[nodiscard]] bool createOnServer() const override { return true; }
+};
+
+using TeamsController = zym::ZymDataController<CtTeam>;
+
+// The players of the team selected in the master controller.
+class PlayersController final : public zym::ZymDataController<CtPlayer> {
+ public:
+  using ZymDataController::ZymDataController;
+
+  [[nodiscard]] zym::ZymDataRequestParams getRequestFilter() override {
+    zym::ZymDataRequestParams params = ZymDataController::getRequestFilter();
+    params.compare().add(QStringLiteral("teamId"), masterController()->selectedItem()->id());
+    return params;
+  }
+};
+
+[[nodiscard]] inline QStringList idsOf(const zym::ZymRecordList& records) {
+  QStringList ids;
+  for (const zym::ZymDataItemPtr& record : records) ids.append(record->id());
+  return ids;
+}
+
+[[nodiscard]] inline QString nameOf(const zym::ZymDataItemPtr& record) {
+  return record->stringValue(QStringLiteral("name"));
+}
+
+// Parameters that read the records of the given names only.
+[[nodiscard]] inline zym::ZymDataRequestParams namesFilter(const QStringList& names) {
+  zym::ZymCompare compare;
+  compare.add(QStringLiteral("name"), names, zym::ZymComparisonOperator::In);
+  return zym::ZymDataRequestParams({.compare = std::move(compare)});
+}
+
+inline QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zym::ZymDataClient::client().resetForTesting();
+    zym::ZymRetryClock::install(&noWait, [] { return 0.5; });
+    zym::ZymControllerHooks::reset();
+    zym::ZymFavoritesStore::setApplicationStore(nullptr);
+
+    ASSERT_TRUE(server_.start());
+    provider_ = std::make_shared<zym::ZymDataProvider>(QStringLiteral("1.0.0"),
+                                                       std::make_shared<zym::ZymServerParams>());
+    provider_->setServerUri(server_.baseUrl());
+    auto& client = zym::ZymDataClient::client();
+    client.registerDataItem(std::make_shared<CtTeam>(), provider_);
+    client.registerDataItem(std::make_shared<CtPlayer>(), provider_);
+    client.registerDataItem(std::make_shared<CtDraft>(), provider_);
+    seedTeams();
+  }
+
+  void seedTeams() {
+    server_.putRecords("CtTeam", {{{"id", "t1"}, {"name", "Reds"}, {"rank", 1}},
+                                  {{"id", "t2"}, {"name", "Blues"}, {"rank", 2}},
+                                  {{"id", "t3"}, {"name", "Greens"}, {"rank", 3}}});
+  }
+
+  void TearDown() override {
+    zym::ZymNavigator::instance().setNavigator(nullptr);
+    delete navigator_;
+    server_.stop();
+    zym::ZymRetryClock::install({}, {});
+    zym::ZymControllerHooks::reset();
+    zym::ZymFavoritesStore::setApplicationStore(nullptr);
+    zym::ZymDataClient::client().resetForTesting();
+  }
+
+  // A started controller whose waits the test runs by hand (runScheduled).
+  template <class C, class... Options>
+  [[nodiscard]] std::shared_ptr<C> make(Options&&... options) {
+    auto controller = std::make_shared<C>(std::forward<Options>(options)...);
+    controller->setScheduler([this](std::chrono::milliseconds delay, QObject* context,
+                                    std::function<void()> action) {
+      scheduled_.push_back({delay, context, std::move(action)});
+    });
+    controller->start();
+    return controller;
+  }
+
+  // A teams controller that has read the three teams.
+  [[nodiscard]] std::shared_ptr<TeamsController> loadedTeams() {
+    auto teams = make<TeamsController>(zym::ZymDataControllerOptions{.requestOnInit = false});
+    testsupport::runTask(teams->refreshData());
+    return teams;
+  }
+
+  // Runs the waits scheduled so far; gives how many ran.
+  int runScheduled() {
+    auto due = std::exchange(scheduled_, {});
+    for (auto& wait : due) {
+      if (wait.context) wait.action();
+    }
+    return static_cast<int>(due.size());
+  }
+
+  // "/" with "/teams" over it, ready for item pages at "/team".
+  void openTeamsPage() {
+    routing::RouteTable table;
+    for (const char* name : {"/", "/teams", "/team"}) {
+      table.add({QString::fromLatin1(name),
+                 [name](const routing::Route&) { return new QLabel(QString::fromLatin1(name)); },
+                 {},
+                 {},
+                 true});
+    }
+    navigator_ = new routing::Navigator(std::move(table), registry_);
+    zym::ZymNavigator::instance().setNavigator(navigator_);
+    [[maybe_unused]] auto root = navigator_->offAll(QStringLiteral("/"));
+    [[maybe_unused]] auto teams = navigator_->push(QStringLiteral("/teams"));
+    ASSERT_EQ(navigator_->depth(), 2);
+  }
+
+  [[nodiscard]] QString topRoute() const { return navigator_->top()->path; }
+
+  [[nodiscard]] json storedTeam(const QString& id) const { return *server_.record("CtTeam", id); }
+
+  struct Scheduled {
+    std::chrono::milliseconds delay;
+    QPointer<QObject> context;
+    std::function<void()> action;
+  };
+
+  backend::LocalBackend server_;
+  std::shared_ptr<zym::ZymDataProvider> provider_;
+  std::vector<Scheduled> scheduled_;
+  reactive::ControllerRegistry registry_;
+  routing::Navigator* navigator_ = nullptr;
+};
+
+}  // namespace controllertest

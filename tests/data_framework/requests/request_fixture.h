@@ -1,0 +1,251 @@
+#pragma once
+
+// Record types for the request tests, a local back-end on 127.0.0.1 and a provider pointing
+// at it, a retry clock that records its waits instead of sleeping, and the debug lines.
+
+#include "backend/local_backend.h"
+#include "data_framework/zym_api_exception.h"
+#include "data_framework/zym_cancel_token.h"
+#include "data_framework/zym_data_client.h"
+#include "data_framework/zym_data_exception.h"
+#include "data_framework/zym_data_item.h"
+#include "data_framework/zym_data_provider.h"
+#include "data_framework/zym_data_table.h"
+#include "data_framework/zym_field_usage.h"
+#include "data_framework/zym_local_store_access.h"
+#include "data_framework/zym_retry.h"
+#include "data_framework/zym_server_params.h"
+#include "platform/runtime/debug_print.h"
+#include "tests/support/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+namespace requesttest {
+
+using json = nlohmann::ordered_json;
+
+template <class Self>
+class Declared : public zym::ZymDataItem {
+ public:
+  [[nodiscard]] QString apiRequestItems() const override {
+    return QStringLiteral("/Api/") + typeName();
+  }
+  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
+    return std::make_shared<Self>();
+  }
+  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
+};
+
+class RqCity final : public Declared<RqCity> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqCity"); }
+};
+
+class RqTournament final : public Declared<RqTournament> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+    addField(
+        std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<RqCity>()));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqTournament"); }
+};
+
+class RqStage final : public Declared<RqStage> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+    addField(std::make_shared<zym::ZymDataReferenceField>("tournamentId",
+                                                          zym::ZymItemType::of<RqTournament>()));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqStage"); }
+};
+
+class RqTeam;
+
+// A table-part row of a team.
+class RqPlayer final : public Declared<RqPlayer> {
+ public:
+  void initialize() override;
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqPlayer"); }
+};
+
+class RqTeam final : public Declared<RqTeam> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+    addField(std::make_shared<zym::ZymDataIntField>("rank"));
+    addField(
+        std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<RqCity>()));
+    addField(
+        std::make_shared<zym::ZymDataReferenceField>("stageId", zym::ZymItemType::of<RqStage>()));
+    addField(std::make_shared<zym::ZymDataUntypedReferenceField>("sponsorRef",
+                                                                 zym::ZymItemType::of<RqCity>()));
+    addField(std::make_shared<zym::ZymDataReferenceListField>("players",
+                                                              zym::ZymItemType::of<RqPlayer>()));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqTeam"); }
+  [[nodiscard]] zym::ZymDataTable<RqPlayer> players() { return {*this, "players"}; }
+};
+
+inline void RqPlayer::initialize() {
+  addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+  addField(std::make_shared<zym::ZymDataReferenceField>("ownerId", zym::ZymItemType::of<RqTeam>()));
+  addField(std::make_shared<zym::ZymDataStringField>("name"));
+  addField(std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<RqCity>()));
+}
+
+// Extensible: a row whose "extensionType" names RqPhoto is read as one.
+class RqFile : public Declared<RqFile> {
+ public:
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+    addField(std::make_shared<zym::ZymDataStringField>("extensionType"));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqFile"); }
+  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
+    return std::make_shared<RqFile>();
+  }
+  [[nodiscard]] bool isExtensible() const override { return true; }
+  [[nodiscard]] QString extensionTypeField() const override {
+    return QStringLiteral("extensionType");
+  }
+};
+
+class RqPhoto final : public RqFile {
+ public:
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqPhoto"); }
+  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
+    return std::make_shared<RqPhoto>();
+  }
+};
+
+// Saved one by one when several are posted, as files that upload their bytes first.
+class RqUpload final : public Declared<RqUpload> {
+ public:
+  static std::vector<QString>& ownPosts() {
+    static std::vector<QString> posts;
+    return posts;
+  }
+  void initialize() override {
+    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
+    addField(std::make_shared<zym::ZymDataStringField>("name"));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqUpload"); }
+  [[nodiscard]] bool postItemsSeparately() const override { return true; }
+  [[nodiscard]] QCoro::Task<> post() override {
+    ownPosts().push_back(id());
+    co_return;
+  }
+};
+
+// The waits of the retry facility, recorded instead of slept.
+inline std::vector<std::chrono::milliseconds>& recordedWaits() {
+  static std::vector<std::chrono::milliseconds> waits;
+  return waits;
+}
+
+inline QCoro::Task<> recordWait(std::chrono::milliseconds delay) {
+  recordedWaits().push_back(delay);
+  co_return;
+}
+
+class RequestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zym::ZymDataClient::client().resetForTesting();
+    zym::ZymFieldUsage::resetForTesting();
+    recordedWaits().clear();
+    // The middle of the random range: every wait is exactly its nominal length.
+    zym::ZymRetryClock::install(&recordWait, [] { return 0.5; });
+    previousSink_ = runtime::setPrintSink([this](const QString& line) { lines_.append(line); });
+
+    ASSERT_TRUE(server_.start());
+    provider_ = std::make_shared<zym::ZymDataProvider>(QStringLiteral("1.0.0"),
+                                                       std::make_shared<zym::ZymServerParams>());
+    provider_->setServerUri(server_.baseUrl());
+    auto& client = zym::ZymDataClient::client();
+    client.registerDataItem(std::make_shared<RqCity>(), provider_);
+    client.registerDataItem(std::make_shared<RqTournament>(), provider_);
+    client.registerDataItem(std::make_shared<RqStage>(), provider_);
+    client.registerDataItem(std::make_shared<RqPlayer>(), provider_);
+    client.registerDataItem(std::make_shared<RqTeam>(), provider_);
+    client.registerDataItem(std::make_shared<RqFile>(), provider_);
+    client.registerDataItem(std::make_shared<RqPhoto>(), provider_);
+    client.registerDataItem(std::make_shared<RqUpload>(), provider_);
+    RqUpload::ownPosts().clear();
+  }
+
+  void TearDown() override {
+    server_.stop();
+    zym::ZymRetryClock::install({}, {});
+    zym::ZymLocalStoreAccess::install(nullptr);
+    runtime::setPrintSink(previousSink_);
+    zym::ZymDataClient::client().resetForTesting();
+  }
+
+  template <class T>
+  [[nodiscard]] static std::shared_ptr<T> cached(const QString& id) {
+    return zym::ZymDataClient::client().getItemsFromCacheTyped<T>(id);
+  }
+  [[nodiscard]] static int cachedCount(const zym::ZymItemType& type) {
+    return static_cast<int>(zym::ZymDataClient::client().getCachedItemIds(type).size());
+  }
+  [[nodiscard]] bool logged(const QString& fragment) const {
+    for (const QString& line : lines_) {
+      if (line.contains(fragment)) return true;
+    }
+    return false;
+  }
+  // Answers every read of the path with the raw body (content type JSON unless given).
+  void answerWith(const QString& path, const QByteArray& body,
+                  const QByteArray& contentType = "application/json; charset=utf-8") {
+    server_.addRoute("POST", path, [body, contentType](const backend::ReceivedRequest&) {
+      backend::BackendReply reply = backend::BackendReply::text(body);
+      reply.contentType = contentType;
+      return reply;
+    });
+  }
+
+  // Runs the task and gives the API failure it ends with (fails the test when it succeeds).
+  template <class T>
+  [[nodiscard]] static zym::ZymApiError apiFailure(QCoro::Task<T> task) {
+    try {
+      (void)testsupport::runTask(std::move(task));
+    } catch (const zym::ZymApiException& error) {
+      return error.error();
+    }
+    ADD_FAILURE() << "expected a ZymApiException";
+    return {};
+  }
+
+  backend::LocalBackend server_;
+  std::shared_ptr<zym::ZymDataProvider> provider_;
+  QStringList lines_;
+  runtime::PrintSink previousSink_;
+};
+
+}  // namespace requesttest
