@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/zym_data_group.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -8,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 class QAbstractScrollArea;
 class QScrollBar;
@@ -68,6 +71,9 @@ class ZymLoadingScrollController : public QObject {
   [[nodiscard]] int loadsInExtent() const { return loadsInExtent_; }
   [[nodiscard]] double lastMaxScrollExtent() const { return lastMaxScrollExtent_; }
   [[nodiscard]] int restoreGeneration() const { return restoreGeneration_; }
+  // The groups of the grouped list view, set by that view on each build; held here only.
+  [[nodiscard]] const DataGroupList& dataGroups() const { return dataGroups_; }
+  void setDataGroups(DataGroupList groups) { dataGroups_ = std::move(groups); }
 
  signals:
   // Every status change that notifies (not those of startUpdate and stopUpdate).
@@ -98,6 +104,7 @@ class ZymLoadingScrollController : public QObject {
   double lastMaxScrollExtent_ = 0.0;
   int restoreGeneration_ = 0;
   ZymLoadingScrollStatus status_ = ZymLoadingScrollStatus::init;
+  DataGroupList dataGroups_;
   QList<QPointer<QAbstractScrollArea>> areas_;
 };
 

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "backend/local_backend.h"
+#include "controls/zym_data_ui.h"
+#include "data_framework/controllers/zym_data_controller.h"
+#include "data_framework/controllers/zym_memory_favorites_store.h"
+#include "data_framework/zym_data_client.h"
+#include "data_framework/zym_data_field.h"
+#include "data_framework/zym_data_provider.h"
+#include "data_framework/zym_field_usage.h"
+#include "data_framework/zym_retry.h"
+#include "data_framework/zym_server_params.h"
+#include "platform/datetime/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace zym::grouptest {
+
+// A match: grouped by its round (text) or by the day it is played (date).
+class GroupMatch final : public ZymDataItem {
+ public:
+  void initialize() override {
+    addField(std::make_shared<ZymDataStringField>("id"), true);
+    addField(std::make_shared<ZymDataStringField>("round"));
+    addField(std::make_shared<ZymDataDateField>("played"));
+  }
+  [[nodiscard]] QString typeName() const override { return QStringLiteral("GroupMatch"); }
+  [[nodiscard]] QString apiRequestItems() const override { return QStringLiteral("/Api/GroupMatch"); }
+  [[nodiscard]] ZymDataItemPtr getNewObject() const override { return std::make_shared<GroupMatch>(); }
+  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
+  [[nodiscard]] QString toString() const override { return id(); }
+};
+
+class MatchList final : public ZymDataUI<ZymDataController<GroupMatch>> {
+ public:
+  MatchList() : ZymDataUI({.requestOnInit = false}) {
+    setUserSettingsController(std::make_shared<ZymMemoryFavoritesStore>());
+  }
+};
+
+inline ZymDataItemPtr match(const QString& id, const QString& round = {},
+                            std::optional<datetime::DateTime> played = std::nullopt) {
+  auto item = std::make_shared<GroupMatch>();
+  item->setFieldValue(QStringLiteral("id"), id);
+  item->setFieldValue(QStringLiteral("round"), round);
+  if (played) {
+    item->setFieldValue(QStringLiteral("played"), *played);
+  }
+  return item;
+}
+
+inline QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
+
+// The match type registered against a local back-end.
+class GroupMatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZymDataClient::client().resetForTesting();
+    ZymFieldUsage::resetForTesting();
+    ZymRetryClock::install(&noWait, [] { return 0.5; });
+    ASSERT_TRUE(server_.start());
+    provider_ = std::make_shared<ZymDataProvider>(QStringLiteral("1.0.0"), std::make_shared<ZymServerParams>());
+    provider_->setServerUri(server_.baseUrl());
+    ZymDataClient::client().registerDataItem(std::make_shared<GroupMatch>(), provider_);
+  }
+
+  void TearDown() override {
+    server_.stop();
+    ZymRetryClock::install({}, {});
+    ZymDataClient::client().resetForTesting();
+  }
+
+  backend::LocalBackend server_;
+  std::shared_ptr<ZymDataProvider> provider_;
+};
+
+}  // namespace zym::grouptest
