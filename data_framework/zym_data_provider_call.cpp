@@ -1,5 +1,9 @@
 #include "data_framework/zym_data_provider_call.h"
 
+#include "data_framework/zym_request_outcome.h"
+#include "data_framework/zym_secret_scrub.h"
+#include "platform/runtime/debug_print.h"
+
 namespace zym::detail {
 namespace {
 
@@ -59,5 +63,23 @@ QString zymHeaderValue(const ZymHeaders& headers, const QString& name) {
 }
 
 QCoro::Task<bool> zymReady(bool value) { co_return value; }
+
+void zymReportHttpFailure(const http::HttpFailure& failure, const QString& function,
+                          const QString& url) {
+  ZymRequestOutcome::notifyHttpFailure(failure, function, url);
+  runtime::debugPrint(QStringLiteral("HTTP client error [") +
+                      http::httpFailureKindName(failure.kind()) + QStringLiteral("] ") +
+                      zymScrubSecretsInText(function) + QStringLiteral(": ") +
+                      zymScrubSecretsInText(failure.cause().value_or(failure.message())));
+}
+
+ZymApiException zymUnexpectedCallFailure(const std::exception& error, const QString& function,
+                                         const QString& url) {
+  const QString text = QString::fromUtf8(error.what());
+  ZymRequestOutcome::notify(function, url, std::nullopt, std::nullopt, text);
+  runtime::debugPrint(QStringLiteral("network error. function: ") + zymScrubSecretsInText(function) +
+                      QStringLiteral(", error: ") + zymScrubSecretsInText(text));
+  return ZymApiException(ZymApiError{.code = zym_api_code::unexpected, .message = text});
+}
 
 }  // namespace zym::detail

@@ -152,11 +152,7 @@ QCoro::Task<nlohmann::ordered_json> ZymDataProvider::baseRequestList(
     if (httpFailure.kind() == http::HttpFailureKind::cancelled || (token && token->isCancelled())) {
       throw ZymOperationCancelled::instance();
     }
-    ZymRequestOutcome::notifyHttpFailure(httpFailure, function, url);
-    runtime::debugPrint(QStringLiteral("HTTP client error [") +
-                        http::httpFailureKindName(httpFailure.kind()) + QStringLiteral("] ") +
-                        zymScrubSecretsInText(function) + QStringLiteral(": ") +
-                        zymScrubSecretsInText(httpFailure.cause().value_or(httpFailure.message())));
+    detail::zymReportHttpFailure(httpFailure, function, url);
     if (httpFailure.response()) {
       runtime::debugPrint(QStringLiteral("statusCode: ") +
                           QString::number(httpFailure.response()->statusCode));
@@ -169,11 +165,7 @@ QCoro::Task<nlohmann::ordered_json> ZymDataProvider::baseRequestList(
     }
     std::rethrow_exception(mapped);
   } catch (const std::exception& other) {
-    const QString text = QString::fromUtf8(other.what());
-    ZymRequestOutcome::notify(function, url, std::nullopt, std::nullopt, text);
-    runtime::debugPrint(QStringLiteral("network error. function: ") +
-                        zymScrubSecretsInText(function));
-    throw ZymApiException(ZymApiError{.code = zym_api_code::unexpected, .message = text});
+    throw detail::zymUnexpectedCallFailure(other, function, url);
   }
 }
 

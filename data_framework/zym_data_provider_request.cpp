@@ -238,18 +238,10 @@ QCoro::Task<nlohmann::ordered_json> ZymDataProvider::baseRequestAttempt(
                   QStringLiteral("TimeoutException after ") + QString::number(deadline->count()) +
                       QStringLiteral(" ms: ") + kDeadlineReason)
             : httpFailure;
-    ZymRequestOutcome::notifyHttpFailure(effective, function, url);
-    runtime::debugPrint(QStringLiteral("HTTP client error [") +
-                        http::httpFailureKindName(effective.kind()) + QStringLiteral("] ") +
-                        function + QStringLiteral(": ") +
-                        zymScrubSecretsInText(effective.cause().value_or(effective.message())));
+    detail::zymReportHttpFailure(effective, function, url);
     throw apiFailureOfSingleCall(effective);
   } catch (const std::exception& other) {
-    const QString text = QString::fromUtf8(other.what());
-    ZymRequestOutcome::notify(function, url, std::nullopt, std::nullopt, text);
-    runtime::debugPrint(QStringLiteral("network error. function: ") + function +
-                        QStringLiteral(", error: ") + zymScrubSecretsInText(text));
-    throw ZymApiException(ZymApiError{.code = zym_api_code::unexpected, .message = text});
+    throw detail::zymUnexpectedCallFailure(other, function, url);
   }
 }
 
