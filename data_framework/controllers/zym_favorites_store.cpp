@@ -18,6 +18,22 @@ std::shared_ptr<ZymFavoritesStore> ZymFavoritesStore::applicationStore() {
   return applicationStoreSlot();
 }
 
+bool ZymFavoritesStore::addFavoriteTo(QStringList& ids, const QString& id) {
+  // Whole entries are compared: one id may be a part of another.
+  if (ids.contains(id)) return false;
+  if (ids.size() >= kMaxFavorites) throw ZymFavoritesLimitError(kMaxFavorites);
+  ids.append(id);
+  return true;
+}
+
+bool ZymFavoritesStore::addRecentTo(QStringList& ids, const QString& id) {
+  if (!ids.isEmpty() && ids.front() == id) return false;
+  ids.removeOne(id);
+  ids.prepend(id);
+  while (ids.size() > kMaxRecents) ids.removeLast();
+  return true;
+}
+
 ZymFavoritesLimitError::ZymFavoritesLimitError(int limit)
     : message_(QStringLiteral("Превышено максимальное число элементов в избранном (%1)").arg(limit)),
       text_(message_.toStdString()) {}

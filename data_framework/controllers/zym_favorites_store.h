@@ -36,6 +36,12 @@ class ZymFavoritesStore {
   virtual void storeFavoriteIds(const QString& typeName, const QStringList& ids) = 0;
   virtual void storeRecentIds(const QString& typeName, const QStringList& ids) = 0;
 
+  // The rules every store keeps, on a list of ids; each tells whether the list changed.
+  // Adds a favourite once (throws ZymFavoritesLimitError at kMaxFavorites).
+  static bool addFavoriteTo(QStringList& ids, const QString& id);
+  // Puts a recent id first, keeping at most kMaxRecents.
+  static bool addRecentTo(QStringList& ids, const QString& id);
+
   // The application-wide store that controllers take when they have none of their own;
   // none until the application installs one.
   static void setApplicationStore(std::shared_ptr<ZymFavoritesStore> store);

@@ -11,10 +11,7 @@ QStringList ZymMemoryFavoritesStore::recentIds(const QString& typeName) const {
 }
 
 void ZymMemoryFavoritesStore::addFavoriteId(const QString& typeName, const QString& id) {
-  QStringList& ids = favorites_[typeName];
-  if (ids.contains(id)) return;
-  if (ids.size() >= kMaxFavorites) throw ZymFavoritesLimitError(kMaxFavorites);
-  ids.append(id);
+  addFavoriteTo(favorites_[typeName], id);
 }
 
 void ZymMemoryFavoritesStore::removeFavoriteId(const QString& typeName, const QString& id) {
@@ -22,10 +19,7 @@ void ZymMemoryFavoritesStore::removeFavoriteId(const QString& typeName, const QS
 }
 
 void ZymMemoryFavoritesStore::addRecentId(const QString& typeName, const QString& id) {
-  QStringList& ids = recents_[typeName];
-  ids.removeOne(id);
-  ids.prepend(id);
-  while (ids.size() > kMaxRecents) ids.removeLast();
+  addRecentTo(recents_[typeName], id);
 }
 
 void ZymMemoryFavoritesStore::storeFavoriteIds(const QString& typeName, const QStringList& ids) {

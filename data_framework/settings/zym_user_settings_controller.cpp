@@ -162,11 +162,7 @@ void ZymUserSettingsController::storeIds(const Item& record, const QStringList& 
 void ZymUserSettingsController::addFavoriteId(const QString& typeName, const QString& id) {
   const Item record = getFavoriteObject(typeName);
   QStringList ids = splitIds(record->settings());
-  // Whole entries are compared: one id may be a part of another.
-  if (ids.contains(id)) return;
-  if (ids.size() >= kMaxFavorites) throw ZymFavoritesLimitError(kMaxFavorites);
-  ids.append(id);
-  storeIds(record, ids);
+  if (addFavoriteTo(ids, id)) storeIds(record, ids);
 }
 
 void ZymUserSettingsController::removeFavoriteId(const QString& typeName, const QString& id) {
@@ -179,11 +175,7 @@ void ZymUserSettingsController::removeFavoriteId(const QString& typeName, const 
 void ZymUserSettingsController::addRecentId(const QString& typeName, const QString& id) {
   const Item record = getRecentObject(typeName);
   QStringList ids = splitIds(record->settings());
-  if (!ids.isEmpty() && ids.front() == id) return;
-  ids.removeOne(id);
-  ids.prepend(id);
-  while (ids.size() > kMaxRecents) ids.removeLast();
-  storeIds(record, ids);
+  if (addRecentTo(ids, id)) storeIds(record, ids);
 }
 
 void ZymUserSettingsController::storeFavoriteIds(const QString& typeName, const QStringList& ids) {
