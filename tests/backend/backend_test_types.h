@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/declared_record.h"
+
 // Record types the server tests register: teams with a city reference, a founding date and
 // a table part of player rows that reference players.
 
@@ -12,16 +14,7 @@
 namespace backendtest {
 
 template <class Self>
-class Declared : public zym::ZymDataItem {
- public:
-  [[nodiscard]] QString apiRequestItems() const override {
-    return QStringLiteral("/Api/") + typeName();
-  }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<Self>();
-  }
-  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
-};
+using Declared = testsupport::DeclaredRecord<Self>;
 
 class TestCity final : public Declared<TestCity> {
  public:

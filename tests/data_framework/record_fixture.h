@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/declared_record.h"
+
 // Record types of every field kind and a registry set up from scratch for each test.
 
 #include "data_framework/zym_data_client.h"
@@ -52,21 +54,8 @@ class Colour final : public zym::ZymEnum {
   [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override { return none(); }
 };
 
-// A declared type as the generated declarations write them.
 template <class Self>
-class Declared : public zym::ZymDataItem {
- public:
-  [[nodiscard]] QString apiRequestItems() const override {
-    return QStringLiteral("/Api/") + typeName();
-  }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<Self>();
-  }
-  [[nodiscard]] QString id() const override {
-    const QString key = primaryKeyField();
-    return key.isEmpty() ? QString() : stringValue(key);
-  }
-};
+using Declared = testsupport::DeclaredRecord<Self>;
 
 class City final : public Declared<City> {
  public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/declared_record.h"
+
 // Record types for the controller tests, a local back-end on 127.0.0.1 with a provider
 // pointing at it, waits of the retry facility and of the controllers run by hand, and a
 // navigator with a list page and an item page.
@@ -39,13 +41,10 @@ namespace controllertest {
 using json = nlohmann::ordered_json;
 
 template <class Self>
-class Declared : public zym::ZymDataItem {
+class Declared : public testsupport::DeclaredRecord<Self> {
  public:
-  [[nodiscard]] QString apiRequestItems() const override { return QStringLiteral("/Api/") + typeName(); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override { return std::make_shared<Self>(); }
-  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
-  [[nodiscard]] QString name() const { return stringValue(QStringLiteral("name")); }
-  void setName(const QString& name) { setFieldValue(QStringLiteral("name"), name); }
+  [[nodiscard]] QString name() const { return this->stringValue(QStringLiteral("name")); }
+  void setName(const QString& name) { this->setFieldValue(QStringLiteral("name"), name); }
 };
 
 class CtTeam final : public Declared<CtTeam> {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/declared_record.h"
+
 // Record types for the local store's tests and a store on a fresh temporary directory.
 
 #include "data_framework/db/zym_local_db.h"
@@ -20,16 +22,7 @@
 namespace localdbtest {
 
 template <class Self>
-class Declared : public zym::ZymDataItem {
- public:
-  [[nodiscard]] QString apiRequestItems() const override {
-    return QStringLiteral("/Api/") + typeName();
-  }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<Self>();
-  }
-  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
-};
+using Declared = testsupport::DeclaredRecord<Self>;
 
 class Squad;
 

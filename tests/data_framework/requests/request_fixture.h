@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/declared_record.h"
+
 // Record types for the request tests, a local back-end on 127.0.0.1 and a provider pointing
 // at it, a retry clock that records its waits instead of sleeping, and the debug lines.
 
@@ -40,16 +42,7 @@ namespace requesttest {
 using json = nlohmann::ordered_json;
 
 template <class Self>
-class Declared : public zym::ZymDataItem {
- public:
-  [[nodiscard]] QString apiRequestItems() const override {
-    return QStringLiteral("/Api/") + typeName();
-  }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<Self>();
-  }
-  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
-};
+using Declared = testsupport::DeclaredRecord<Self>;
 
 class RqCity final : public Declared<RqCity> {
  public:
