@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/local_backend.h"
+#include "tests/support/backend_provider.h"
 #include "controls/zym_data_ui.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_memory_favorites_store.h"
@@ -53,19 +54,16 @@ inline ZymDataItemPtr match(const QString& id, const QString& round = {},
   return item;
 }
 
-inline QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
-
 // The match type registered against a local back-end.
 class GroupMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ZymDataClient::client().resetForTesting();
     ZymFieldUsage::resetForTesting();
-    ZymRetryClock::install(&noWait, [] { return 0.5; });
+    ZymRetryClock::install(&testsupport::noWait, [] { return 0.5; });
     ASSERT_TRUE(server_.start());
-    provider_ = std::make_shared<ZymDataProvider>(QStringLiteral("1.0.0"), std::make_shared<ZymServerParams>());
-    provider_->setServerUri(server_.baseUrl());
-    ZymDataClient::client().registerDataItem(std::make_shared<GroupMatch>(), provider_);
+    provider_ = testsupport::providerFor(server_);
+    testsupport::registerTypes<GroupMatch>(provider_);
   }
 
   void TearDown() override {

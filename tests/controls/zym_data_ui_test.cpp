@@ -1,6 +1,7 @@
 #include "controls/zym_data_ui.h"
 
 #include "backend/local_backend.h"
+#include "tests/support/backend_provider.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_memory_favorites_store.h"
 #include "data_framework/zym_api_exception.h"
@@ -46,8 +47,6 @@ class TeamList final : public ZymDataUI<ZymDataController<UiTeam>> {
   }
 };
 
-QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
-
 constexpr auto kTeams = "/Api/UiTeam";
 
 QCoro::Task<> loadNextThenMark(TeamList* list, std::shared_ptr<bool> done) {
@@ -60,11 +59,10 @@ class ZymDataUITest : public ::testing::Test {
   void SetUp() override {
     ZymDataClient::client().resetForTesting();
     ZymFieldUsage::resetForTesting();
-    ZymRetryClock::install(&noWait, [] { return 0.5; });
+    ZymRetryClock::install(&testsupport::noWait, [] { return 0.5; });
     ASSERT_TRUE(server_.start());
-    provider_ = std::make_shared<ZymDataProvider>(QStringLiteral("1.0.0"), std::make_shared<ZymServerParams>());
-    provider_->setServerUri(server_.baseUrl());
-    ZymDataClient::client().registerDataItem(std::make_shared<UiTeam>(), provider_);
+    provider_ = testsupport::providerFor(server_);
+    testsupport::registerTypes<UiTeam>(provider_);
     std::vector<json> teams;
     for (int i = 0; i < 60; ++i) {
       teams.push_back({{"id", QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},

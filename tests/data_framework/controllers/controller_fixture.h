@@ -7,6 +7,7 @@
 // navigator with a list page and an item page.
 
 #include "backend/local_backend.h"
+#include "tests/support/backend_provider.h"
 #include "data_framework/controllers/zym_controller_hooks.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_favorites_store.h"
@@ -110,24 +111,17 @@ class PlayersController final : public zym::ZymDataController<CtPlayer> {
   return zym::ZymDataRequestParams({.compare = std::move(compare)});
 }
 
-inline QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
-
 class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zym::ZymDataClient::client().resetForTesting();
-    zym::ZymRetryClock::install(&noWait, [] { return 0.5; });
+    zym::ZymRetryClock::install(&testsupport::noWait, [] { return 0.5; });
     zym::ZymControllerHooks::reset();
     zym::ZymFavoritesStore::setApplicationStore(nullptr);
 
     ASSERT_TRUE(server_.start());
-    provider_ = std::make_shared<zym::ZymDataProvider>(QStringLiteral("1.0.0"),
-                                                       std::make_shared<zym::ZymServerParams>());
-    provider_->setServerUri(server_.baseUrl());
-    auto& client = zym::ZymDataClient::client();
-    client.registerDataItem(std::make_shared<CtTeam>(), provider_);
-    client.registerDataItem(std::make_shared<CtPlayer>(), provider_);
-    client.registerDataItem(std::make_shared<CtDraft>(), provider_);
+    provider_ = testsupport::providerFor(server_);
+    testsupport::registerTypes<CtTeam, CtPlayer, CtDraft>(provider_);
     seedTeams();
   }
 

@@ -134,7 +134,7 @@ TEST_F(ControllerTest, RequestsRepeatOnlyWhatMayBeRepeatedAndOnlyWhileTheControl
     zym::ZymRetryClock::install(
         [](std::chrono::milliseconds delay) {
           if (closing) closing->close();
-          return noWait(delay);
+          return testsupport::noWait(delay);
         },
         [] { return 0.5; });
 

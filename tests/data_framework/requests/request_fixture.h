@@ -6,6 +6,7 @@
 // at it, a retry clock that records its waits instead of sleeping, and the debug lines.
 
 #include "backend/local_backend.h"
+#include "tests/support/backend_provider.h"
 #include "data_framework/zym_api_exception.h"
 #include "data_framework/zym_cancel_token.h"
 #include "data_framework/zym_data_client.h"
@@ -177,18 +178,9 @@ class RequestTest : public ::testing::Test {
     previousSink_ = runtime::setPrintSink([this](const QString& line) { lines_.append(line); });
 
     ASSERT_TRUE(server_.start());
-    provider_ = std::make_shared<zym::ZymDataProvider>(QStringLiteral("1.0.0"),
-                                                       std::make_shared<zym::ZymServerParams>());
-    provider_->setServerUri(server_.baseUrl());
-    auto& client = zym::ZymDataClient::client();
-    client.registerDataItem(std::make_shared<RqCity>(), provider_);
-    client.registerDataItem(std::make_shared<RqTournament>(), provider_);
-    client.registerDataItem(std::make_shared<RqStage>(), provider_);
-    client.registerDataItem(std::make_shared<RqPlayer>(), provider_);
-    client.registerDataItem(std::make_shared<RqTeam>(), provider_);
-    client.registerDataItem(std::make_shared<RqFile>(), provider_);
-    client.registerDataItem(std::make_shared<RqPhoto>(), provider_);
-    client.registerDataItem(std::make_shared<RqUpload>(), provider_);
+    provider_ = testsupport::providerFor(server_);
+    testsupport::registerTypes<RqCity, RqTournament, RqStage, RqPlayer, RqTeam, RqFile, RqPhoto,
+                               RqUpload>(provider_);
     RqUpload::ownPosts().clear();
   }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "backend/local_backend.h"
+#include "data_framework/zym_data_client.h"
+#include "data_framework/zym_data_provider.h"
+#include "data_framework/zym_server_params.h"
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+
+namespace testsupport {
+
+// A server connection of test record types, pointed at a running local back-end.
+inline std::shared_ptr<zym::ZymDataProvider> providerFor(const backend::LocalBackend& server) {
+  auto provider = std::make_shared<zym::ZymDataProvider>(QStringLiteral("1.0.0"),
+                                                         std::make_shared<zym::ZymServerParams>());
+  provider->setServerUri(server.baseUrl());
+  return provider;
+}
+
+// Registers test record types with the data client under one provider.
+template <class... Types>
+void registerTypes(const std::shared_ptr<zym::ZymDataProvider>& provider) {
+  (zym::ZymDataClient::client().registerDataItem(std::make_shared<Types>(), provider), ...);
+}
+
+// A retry wait that does not wait: repeats run at once.
+inline QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
+
+}  // namespace testsupport
