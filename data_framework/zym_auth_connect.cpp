@@ -150,15 +150,20 @@ QCoro::Task<int> ZymDataProvider::checkVersionOnce() {
   co_return result;
 }
 
-QCoro::Task<bool> ZymDataProvider::checkToken(ZymOnRetry onRetry) {
-  const auto keepAlive = weak_from_this().lock();
+ZymBaseRequestOptions ZymDataProvider::connectStepOptions(ZymOnRetry onRetry) const {
   ZymBaseRequestOptions options;
-  options.headers = getAuthorizationHeader();
-  options.params = singleQuery("firebaseToken", QString());
   options.timeout = timings_.authRequestTimeout;
   options.autoRepeate = true;
   options.autoRepeateCount = activeConnects_ > 0 ? 3 : 10;
   options.onRetry = std::move(onRetry);
+  return options;
+}
+
+QCoro::Task<bool> ZymDataProvider::checkToken(ZymOnRetry onRetry) {
+  const auto keepAlive = weak_from_this().lock();
+  ZymBaseRequestOptions options = connectStepOptions(std::move(onRetry));
+  options.headers = getAuthorizationHeader();
+  options.params = singleQuery("firebaseToken", QString());
   auto call = baseRequest(QStringLiteral("CheckToken"), QStringLiteral("GET"),
                           authUrl(QStringLiteral("CheckToken")), options);
   const nlohmann::ordered_json json = co_await std::move(call);
@@ -173,11 +178,7 @@ QCoro::Task<bool> ZymDataProvider::checkToken(ZymOnRetry onRetry) {
 
 QCoro::Task<bool> ZymDataProvider::anonymousLogin(ZymOnRetry onRetry) {
   const auto keepAlive = weak_from_this().lock();
-  ZymBaseRequestOptions options;
-  options.timeout = timings_.authRequestTimeout;
-  options.autoRepeate = true;
-  options.autoRepeateCount = activeConnects_ > 0 ? 3 : 10;
-  options.onRetry = std::move(onRetry);
+  ZymBaseRequestOptions options = connectStepOptions(std::move(onRetry));
   auto call = baseRequest(QStringLiteral("AnonymousLogin"), QStringLiteral("GET"),
                           authUrl(QStringLiteral("AnonymousLogin")), options);
   const nlohmann::ordered_json json = co_await std::move(call);

@@ -203,6 +203,9 @@ class ZymDataProvider : public QObject, public std::enable_shared_from_this<ZymD
   void tokenChanges(const QString& token);
 
  private:
+  // The options of a connect step (token check, anonymous sign-in): the sign-in time-out and
+  // repeats, fewer while a connect is already under way.
+  [[nodiscard]] ZymBaseRequestOptions connectStepOptions(ZymOnRetry onRetry) const;
   struct AttemptSetup;
   [[nodiscard]] QCoro::Task<nlohmann::ordered_json> baseRequestAttempt(
       QString function, QString method, QString url, ZymBaseRequestOptions options,
