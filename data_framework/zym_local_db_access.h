@@ -22,6 +22,9 @@ class ZymLocalDbAccess final : public ZymLocalStoreAccess {
   [[nodiscard]] QCoro::Task<> postItems(ZymRecordList items) override {
     return db_.postItems(std::move(items));
   }
+  [[nodiscard]] QCoro::Task<> deleteItems(ZymRecordList items) override {
+    return db_.deleteItems(std::move(items));
+  }
 
  private:
   ZymLocalDb& db_;

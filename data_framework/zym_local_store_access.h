@@ -21,6 +21,8 @@ class ZymLocalStoreAccess {
                                                                 ZymDataRequestParams params) = 0;
   // Writes records of one type; each becomes state fill.
   [[nodiscard]] virtual QCoro::Task<> postItems(ZymRecordList items) = 0;
+  // Removes records (with their table-part rows) from the store.
+  [[nodiscard]] virtual QCoro::Task<> deleteItems(ZymRecordList items) = 0;
 
   // Null clears it.
   static void install(std::shared_ptr<ZymLocalStoreAccess> store);

@@ -2,7 +2,6 @@
 
 #include "data_framework/controllers/zym_controller_failures.h"
 #include "data_framework/controllers/zym_status_view.h"
-#include "data_framework/db/zym_local_db.h"
 #include "data_framework/zym_data_client.h"
 #include "platform/runtime/fire_and_forget.h"
 
@@ -164,10 +163,6 @@ void ZymBaseController::saveBackup(const ZymDataItemPtr& item) {
 }
 
 // ---- Helpers -------------------------------------------------------------------------------------
-
-ZymLocalDb& ZymBaseController::localDb() const {
-  return localDb_ != nullptr ? *localDb_ : ZymLocalDb::instance();
-}
 
 QString ZymBaseController::typeName() const {
   return ZymDataClient::client().getNewObject(dataType_)->typeName();

@@ -35,7 +35,6 @@
 namespace zym {
 
 class ZymBaseController;
-class ZymLocalDb;
 
 // Named options of the constructor.
 struct ZymBaseControllerOptions final {
@@ -118,8 +117,6 @@ class ZymBaseController : public reactive::Controller {
   // The waits of the controller (the filter's debounce, the post queue's retry).
   [[nodiscard]] const routing::Scheduler& scheduler() const { return scheduler_; }
   void setScheduler(routing::Scheduler scheduler) { scheduler_ = std::move(scheduler); }
-  // The device store of local mode; none: the program's own.
-  void setLocalDb(ZymLocalDb* db) { localDb_ = db; }
 
   // ---- State ------------------------------------------------------------------------------
   [[nodiscard]] const ZymRecordList& items() const { return items_; }
@@ -259,7 +256,6 @@ class ZymBaseController : public reactive::Controller {
                                    const QString& id) const;
   void discardSelection(int generation);
   void publish(const ZymControllerStatus& status);
-  [[nodiscard]] ZymLocalDb& localDb() const;
   [[nodiscard]] QString typeName() const;
 
   ZymItemType dataType_;
@@ -308,7 +304,6 @@ class ZymBaseController : public reactive::Controller {
   ZymRecordList favorites_;
   ZymRecordList recents_;
   routing::Scheduler scheduler_;
-  ZymLocalDb* localDb_ = nullptr;
 
 };
 

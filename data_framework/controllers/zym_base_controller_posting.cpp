@@ -4,7 +4,7 @@
 #include "data_framework/controllers/zym_controller_failures.h"
 #include "data_framework/controllers/zym_controller_hooks.h"
 #include "data_framework/controllers/zym_posted_items_merge.h"
-#include "data_framework/db/zym_local_db.h"
+#include "data_framework/zym_local_store_access.h"
 #include "data_framework/navigator/zym_navigator.h"
 #include "platform/routing/navigator.h"
 #include "data_framework/zym_api_exception.h"
@@ -169,7 +169,8 @@ QCoro::Task<> ZymBaseController::postSelectedItem() {
 QCoro::Task<> ZymBaseController::postItems(ZymRecordList items) {
   const auto alive = keepAlive();
   if (storageType() == ZymDataStorageType::local) {
-    co_await localDb().postItems(std::move(items));
+    auto writing = ZymLocalStoreAccess::current().postItems(std::move(items));
+    co_await std::move(writing);
     co_return;
   }
   ZymDataPost post(dataType_);
@@ -261,7 +262,8 @@ QCoro::Task<> ZymBaseController::deleteItems(ZymRecordList items) {
     ZymDataDelete deletion(ZymItemType::ofInstance(*items.front()), items);
     co_await deletion.deleteItems();
   } else if (!items.empty()) {
-    co_await localDb().deleteItems(items);
+    auto deleting = ZymLocalStoreAccess::current().deleteItems(items);
+    co_await std::move(deleting);
   }
   if (isClosed()) co_return;
   for (const ZymDataItemPtr& item : items) {
