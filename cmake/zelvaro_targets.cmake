@@ -2,21 +2,23 @@
 # twice for the whole tree: once for libraries (-fPIC) and once for programs; every other
 # target reuses one of the two, since GCC only accepts a precompiled header made with the
 # same code-generation flags.
+# nlohmann/json and the coroutine headers are the heaviest ones most files include.
 set(ZELVARO_PCH_HEADERS
-  <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtCore/QByteArray>
+  <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtCore/QByteArray> <QtCore/QPointer>
+  <QCoroTask> <nlohmann/json.hpp>
   <functional> <memory> <optional> <string> <vector>)
 
 set(_zelvaro_pch_stub ${CMAKE_BINARY_DIR}/zelvaro_pch_stub.cpp)
 file(WRITE ${_zelvaro_pch_stub} "// Only here to give the shared precompiled headers a target.\n")
 
 add_library(zelvaro_pch_library STATIC ${_zelvaro_pch_stub})
-target_link_libraries(zelvaro_pch_library PRIVATE Qt6::Core)
+target_link_libraries(zelvaro_pch_library PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
 target_precompile_headers(zelvaro_pch_library PRIVATE ${ZELVARO_PCH_HEADERS})
 
 set(_zelvaro_pch_program_stub ${CMAKE_BINARY_DIR}/zelvaro_pch_program_stub.cpp)
 file(WRITE ${_zelvaro_pch_program_stub} "// Only here to give the shared precompiled headers a target.\nint main() { return 0; }\n")
 add_executable(zelvaro_pch_program ${_zelvaro_pch_program_stub})
-target_link_libraries(zelvaro_pch_program PRIVATE Qt6::Core)
+target_link_libraries(zelvaro_pch_program PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
 target_precompile_headers(zelvaro_pch_program PRIVATE ${ZELVARO_PCH_HEADERS})
 
 function(zelvaro_precompile target)
