@@ -1,8 +1,8 @@
 #include "backend/compare_json_reader.h"
 
 #include "backend/record_types.h"
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_data_item.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/records/zym_data_item.h"
 
 namespace backend {
 

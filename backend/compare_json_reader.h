@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data_framework/zym_data_compare.h"
+#include "data_framework/query/zym_data_compare.h"
 
 #include <nlohmann/json.hpp>
 

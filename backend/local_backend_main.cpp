@@ -6,7 +6,7 @@
 // The seed file is a JSON map from server type name to a list of records.
 
 #include "backend/local_backend.h"
-#include "data_framework/zym_data_client.h"
+#include "data_framework/records/zym_data_client.h"
 #include "model/enums/enum_registration.h"
 #include "model/generated/register_all_record_types.h"
 

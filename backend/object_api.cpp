@@ -6,9 +6,9 @@
 #include "backend/record_sorting.h"
 #include "backend/record_types.h"
 #include "backend/reference_collector.h"
-#include "data_framework/guid.h"
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_data_item.h"
+#include "data_framework/records/guid.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/records/zym_data_item.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "backend/record_filter.h"
 
 #include "backend/record_types.h"
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_data_item.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/records/zym_data_item.h"
 
 namespace backend {
 

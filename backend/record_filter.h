@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/record_store.h"
-#include "data_framework/zym_data_compare.h"
+#include "data_framework/query/zym_data_compare.h"
 
 #include <QString>
 

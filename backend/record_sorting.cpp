@@ -1,8 +1,8 @@
 #include "backend/record_sorting.h"
 
 #include "backend/record_types.h"
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_sorting.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/query/zym_sorting.h"
 
 #include <algorithm>
 

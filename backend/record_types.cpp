@@ -1,7 +1,7 @@
 #include "backend/record_types.h"
 
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_field.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_field.h"
 
 namespace backend::record_types {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data_framework/zym_data_item.h"
+#include "data_framework/records/zym_data_item.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/record_store.h"
-#include "data_framework/zym_data_item.h"
+#include "data_framework/records/zym_data_item.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "controls/zym_data_group.h"
 
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_date_format.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/records/zym_date_format.h"
 
 #include <QDebug>
 #include <QLocale>

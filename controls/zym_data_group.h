@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data_framework/zym_data_item.h"
-#include "data_framework/zym_value.h"
+#include "data_framework/records/zym_data_item.h"
+#include "data_framework/records/zym_value.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "controls/zym_loading_scroll_controller.h"
 #include "data_framework/controllers/zym_base_controller.h"
-#include "data_framework/zym_data_request.h"
-#include "data_framework/zym_sorting.h"
+#include "data_framework/requests/zym_data_request.h"
+#include "data_framework/query/zym_sorting.h"
 
 #include <QCoroTask>
 #include <QList>

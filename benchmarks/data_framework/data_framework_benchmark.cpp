@@ -1,10 +1,10 @@
 // How fast a list answer of 10,000 records of a 30-field type becomes cached records, and
 // how that compares with only parsing the same JSON text.
 
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_item.h"
-#include "data_framework/zym_data_provider.h"
-#include "data_framework/zym_enum.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_item.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_enum.h"
 
 #include <benchmark/benchmark.h>
 

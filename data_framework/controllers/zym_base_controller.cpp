@@ -2,7 +2,7 @@
 
 #include "data_framework/controllers/zym_controller_failures.h"
 #include "data_framework/controllers/zym_status_view.h"
-#include "data_framework/zym_data_client.h"
+#include "data_framework/records/zym_data_client.h"
 #include "platform/runtime/fire_and_forget.h"
 
 namespace zym {

@@ -2,8 +2,8 @@
 
 #include "data_framework/controllers/zym_base_controller.h"
 #include "data_framework/controllers/zym_controller_failures.h"
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_request.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/requests/zym_data_request.h"
 #include "platform/runtime/debug_print.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "data_framework/controllers/zym_controller_failures.h"
 #include "data_framework/controllers/zym_controller_hooks.h"
 #include "data_framework/navigator/zym_navigator.h"
-#include "data_framework/zym_cancel_token.h"
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_request.h"
+#include "data_framework/transport/zym_cancel_token.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/requests/zym_data_request.h"
 #include "platform/routing/navigator.h"
 #include "platform/runtime/fire_and_forget.h"
 

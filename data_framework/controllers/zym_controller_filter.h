@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data_framework/zym_data_request_params.h"
+#include "data_framework/query/zym_data_request_params.h"
 
 #include <QString>
 #include <QVariant>

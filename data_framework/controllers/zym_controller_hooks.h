@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data_framework/zym_api_exception.h"
+#include "data_framework/transport/zym_api_exception.h"
 
 #include <QCoroTask>
 #include <QPointer>

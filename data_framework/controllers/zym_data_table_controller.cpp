@@ -1,8 +1,8 @@
 #include "data_framework/controllers/zym_data_table_controller.h"
 
-#include "data_framework/guid.h"
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_table.h"
+#include "data_framework/records/guid.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_table.h"
 
 #include <algorithm>
 

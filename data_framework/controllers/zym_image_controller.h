@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data_framework/controllers/zym_data_controller.h"
-#include "data_framework/zym_data_request.h"
+#include "data_framework/requests/zym_data_request.h"
 
 namespace zym {
 

@@ -1,7 +1,7 @@
 #include "data_framework/controllers/zym_items_table_controller.h"
 
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_field.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_field.h"
 #include "platform/runtime/fire_and_forget.h"
 
 #include <QLocale>

@@ -2,8 +2,8 @@
 
 #include "data_framework/db/local_db_error.h"
 #include "data_framework/db/local_db_table.h"
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_field.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_field.h"
 #include "platform/runtime/debug_print.h"
 
 namespace zym {

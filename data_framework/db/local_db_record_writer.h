@@ -2,7 +2,7 @@
 
 #include "data_framework/db/local_db_table.h"
 #include "data_framework/db/local_db_types.h"
-#include "data_framework/zym_data_item.h"
+#include "data_framework/records/zym_data_item.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "data_framework/db/local_db_result_order.h"
 
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_sorting.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/query/zym_sorting.h"
 
 #include <algorithm>
 

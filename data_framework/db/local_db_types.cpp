@@ -1,8 +1,8 @@
 #include "data_framework/db/local_db_types.h"
 
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_exception.h"
-#include "data_framework/zym_data_field.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_exception.h"
+#include "data_framework/records/zym_data_field.h"
 
 namespace zym {
 

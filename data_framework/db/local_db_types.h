@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data_framework/zym_field_list.h"
-#include "data_framework/zym_item_type.h"
+#include "data_framework/records/zym_field_list.h"
+#include "data_framework/records/zym_item_type.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,8 +3,8 @@
 #include "data_framework/db/local_db_record_reader.h"
 #include "data_framework/db/local_db_record_writer.h"
 #include "data_framework/db/local_db_result_order.h"
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_exception.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_exception.h"
 #include "platform/runtime/debug_print.h"
 
 #include <utility>

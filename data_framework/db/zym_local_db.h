@@ -2,8 +2,8 @@
 
 #include "data_framework/db/local_db_storage.h"
 #include "data_framework/db/local_db_table.h"
-#include "data_framework/zym_data_item.h"
-#include "data_framework/zym_data_request_params.h"
+#include "data_framework/records/zym_data_item.h"
+#include "data_framework/query/zym_data_request_params.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "model/enums/page_element_color.h"
 
-#include "data_framework/zym_data_item.h"
+#include "data_framework/records/zym_data_item.h"
 
 namespace model {
 

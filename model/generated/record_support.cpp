@@ -1,6 +1,6 @@
 #include "model/generated/record_support.h"
 
-#include "data_framework/zym_data_field.h"
+#include "data_framework/records/zym_data_field.h"
 
 namespace model {
 

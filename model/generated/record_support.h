@@ -3,8 +3,8 @@
 // Small helpers the generated record declarations share; kept out of the generated text so
 // that each declaration's accessors stay one line.
 
-#include "data_framework/zym_data_item.h"
-#include "data_framework/zym_data_table.h"
+#include "data_framework/records/zym_data_item.h"
+#include "data_framework/records/zym_data_table.h"
 
 #include <QString>
 

@@ -76,7 +76,7 @@ def comment(text, indent=''):
 def server_header(enum):
     name = enum['name']
     shared = enum.get('sharedValues', False)
-    out = [BANNER, '#pragma once\n\n', '#include "data_framework/zym_enum.h"\n\n',
+    out = [BANNER, '#pragma once\n\n', '#include "data_framework/records/zym_enum.h"\n\n',
            '#include <cstdint>\n#include <memory>\n#include <vector>\n\n',
            f'namespace {NAMESPACE} {{\n\n', comment(enum['doc'])]
     if shared:
@@ -182,7 +182,7 @@ def all_enums_header(enums):
 
 def registration_source(enums, order):
     out = [BANNER, '#include "model/enums/enum_registration.h"\n\n',
-           '#include "model/enums/all_enums.h"\n\n#include "data_framework/zym_data_client.h"\n\n',
+           '#include "model/enums/all_enums.h"\n\n#include "data_framework/records/zym_data_client.h"\n\n',
            f'namespace {NAMESPACE} {{\n\nnamespace {{\n\n',
            'using Registrar = void (*)(zym::ZymDataClient&, const std::shared_ptr<zym::ZymDataProvider>&);\n\n',
            'template <class T>\n'

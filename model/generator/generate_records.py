@@ -144,11 +144,11 @@ class Generator:
         out = [HEADER_NOTE, '#pragma once\n\n']
         incs = []
         if base == 'ZymDataItem':
-            incs.append('data_framework/zym_data_item.h')
+            incs.append('data_framework/records/zym_data_item.h')
         else:
             incs.append(self.plain_header(base))
         if has_table:
-            incs.append('data_framework/zym_data_table.h')
+            incs.append('data_framework/records/zym_data_table.h')
         incs.append('platform/datetime/date_time.h')
         for inc in incs:
             out.append(f'#include "{inc}"\n')
@@ -386,8 +386,8 @@ class Generator:
             out.append(f'#include "{inc}"\n')
         out.append('#include "model/generated/enum_placeholders.h"\n')
         out.append('#include "model/generated/record_support.h"\n\n')
-        out.append('#include "data_framework/zym_data_client.h"\n#include "data_framework/zym_data_field.h"\n'
-                   '#include "data_framework/zym_enum.h"\n#include "data_framework/zym_referent_loader.h"\n\n')
+        out.append('#include "data_framework/records/zym_data_client.h"\n#include "data_framework/records/zym_data_field.h"\n'
+                   '#include "data_framework/records/zym_enum.h"\n#include "data_framework/requests/zym_referent_loader.h"\n\n')
         out.append(f'namespace {NAMESPACE} {{\n\n')
         for name in names:
             out.append(self.definitions(name))

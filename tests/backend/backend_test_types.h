@@ -5,9 +5,9 @@
 // Record types the server tests register: teams with a city reference, a founding date and
 // a table part of player rows that reference players.
 
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_data_item.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/records/zym_data_item.h"
 
 #include <memory>
 

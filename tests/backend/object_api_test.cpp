@@ -2,7 +2,7 @@
 // posting, deleting and creating.
 
 #include "backend/local_backend.h"
-#include "data_framework/zym_data_request_params.h"
+#include "data_framework/query/zym_data_request_params.h"
 #include "tests/backend/backend_test_types.h"
 #include "tests/backend/http_probe.h"
 

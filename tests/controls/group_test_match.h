@@ -5,12 +5,12 @@
 #include "controls/zym_data_ui.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_memory_favorites_store.h"
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_data_provider.h"
-#include "data_framework/zym_field_usage.h"
-#include "data_framework/zym_retry.h"
-#include "data_framework/zym_server_params.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_field_usage.h"
+#include "data_framework/transport/zym_retry.h"
+#include "data_framework/transport/zym_server_params.h"
 #include "platform/datetime/date_time.h"
 
 #include <gtest/gtest.h>

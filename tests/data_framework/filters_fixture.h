@@ -8,11 +8,11 @@
 #include <memory>
 #include <ostream>
 
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_data_item.h"
-#include "data_framework/zym_data_provider.h"
-#include "data_framework/zym_enum.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/records/zym_data_item.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_enum.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 

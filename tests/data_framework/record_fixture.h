@@ -4,12 +4,12 @@
 
 // Record types of every field kind and a registry set up from scratch for each test.
 
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_item.h"
-#include "data_framework/zym_data_provider.h"
-#include "data_framework/zym_data_table.h"
-#include "data_framework/zym_enum.h"
-#include "data_framework/zym_field_usage.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_item.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_table.h"
+#include "data_framework/records/zym_enum.h"
+#include "data_framework/records/zym_field_usage.h"
 #include "platform/runtime/debug_print.h"
 
 #include <gtest/gtest.h>

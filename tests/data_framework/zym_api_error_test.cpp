@@ -1,11 +1,11 @@
-#include "data_framework/zym_api_error.h"
+#include "data_framework/transport/zym_api_error.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "data_framework/zym_api_exception.h"
+#include "data_framework/transport/zym_api_exception.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "data_framework/zym_data_compare.h"
+#include "data_framework/query/zym_data_compare.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "data_framework/zym_comparison_operator.h"
+#include "data_framework/query/zym_comparison_operator.h"
 #include "platform/datetime/date_time.h"
 #include "tests/data_framework/filters_fixture.h"
 

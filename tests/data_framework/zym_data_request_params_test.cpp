@@ -1,11 +1,11 @@
-#include "data_framework/zym_data_request_params.h"
+#include "data_framework/query/zym_data_request_params.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "data_framework/zym_sorting.h"
+#include "data_framework/query/zym_sorting.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "record_fixture.h"
 
-#include "data_framework/zym_data_exception.h"
+#include "data_framework/records/zym_data_exception.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "record_fixture.h"
 
-#include "data_framework/zym_data_exception.h"
-#include "data_framework/zym_date_helper.h"
+#include "data_framework/records/zym_data_exception.h"
+#include "data_framework/records/zym_date_helper.h"
 
 namespace recordtest {
 namespace {

@@ -1,10 +1,10 @@
 #include "record_fixture.h"
 
-#include "data_framework/guid.h"
-#include "data_framework/zym_date_format.h"
-#include "data_framework/zym_date_helper.h"
-#include "data_framework/zym_round_to_double.h"
-#include "data_framework/zym_validate_result.h"
+#include "data_framework/records/guid.h"
+#include "data_framework/records/zym_date_format.h"
+#include "data_framework/records/zym_date_helper.h"
+#include "data_framework/records/zym_round_to_double.h"
+#include "data_framework/records/zym_validate_result.h"
 
 #include <QRegularExpression>
 

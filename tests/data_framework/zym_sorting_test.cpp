@@ -1,4 +1,4 @@
-#include "data_framework/zym_sorting.h"
+#include "data_framework/query/zym_sorting.h"
 
 #include <gtest/gtest.h>
 

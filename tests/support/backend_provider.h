@@ -1,9 +1,10 @@
 #pragma once
 
 #include "backend/local_backend.h"
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_provider.h"
-#include "data_framework/zym_server_params.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/requests/zym_request_persistence.h"
+#include "data_framework/transport/zym_server_params.h"
 
 #include <QCoroTask>
 
@@ -20,9 +21,11 @@ inline std::shared_ptr<zym::ZymDataProvider> providerFor(const backend::LocalBac
   return provider;
 }
 
-// Registers test record types with the data client under one provider.
+// Registers test record types with the data client under one provider; records' own
+// operations (post, getById …) go through the request layer.
 template <class... Types>
 void registerTypes(const std::shared_ptr<zym::ZymDataProvider>& provider) {
+  zym::installRequestPersistence();
   (zym::ZymDataClient::client().registerDataItem(std::make_shared<Types>(), provider), ...);
 }
 

@@ -1,6 +1,6 @@
 #include "controller_fixture.h"
 
-#include "data_framework/zym_cancel_token.h"
+#include "data_framework/transport/zym_cancel_token.h"
 
 namespace controllertest {
 namespace {

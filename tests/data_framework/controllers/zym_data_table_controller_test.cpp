@@ -1,7 +1,7 @@
 #include "controller_fixture.h"
 
 #include "data_framework/controllers/zym_data_table_controller.h"
-#include "data_framework/zym_data_table.h"
+#include "data_framework/records/zym_data_table.h"
 
 namespace controllertest {
 namespace {

@@ -5,10 +5,10 @@
 // Record types for the local store's tests and a store on a fresh temporary directory.
 
 #include "data_framework/db/zym_local_db.h"
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_item.h"
-#include "data_framework/zym_data_provider.h"
-#include "data_framework/zym_data_table.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_item.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_table.h"
 #include "tests/support/event_loop.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "data_framework/db/zym_local_db.h"
-#include "data_framework/zym_data_exception.h"
+#include "data_framework/records/zym_data_exception.h"
 #include "tests/data_framework/db/local_db_records_fixture.h"
 #include "tests/data_framework/db/local_db_test_support.h"
 

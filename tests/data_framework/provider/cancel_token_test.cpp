@@ -1,8 +1,8 @@
 // Cancel tokens, their scope over a flow, and cancellation of calls in flight.
 #include <QTimer>
 
-#include "data_framework/zym_cancel_token.h"
-#include "data_framework/zym_simple_request.h"
+#include "data_framework/transport/zym_cancel_token.h"
+#include "data_framework/provider/zym_simple_request.h"
 #include "platform/http/http_cancel_handle.h"
 #include "tests/data_framework/provider/provider_fixture.h"
 

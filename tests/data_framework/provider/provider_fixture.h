@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "backend/local_backend.h"
-#include "data_framework/zym_api_exception.h"
-#include "data_framework/zym_auth_controller.h"
-#include "data_framework/zym_data_provider.h"
-#include "data_framework/zym_request_outcome.h"
-#include "data_framework/zym_retry.h"
-#include "data_framework/zym_unauthorized_dispatch.h"
+#include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/provider/zym_auth_controller.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/transport/zym_request_outcome.h"
+#include "data_framework/transport/zym_retry.h"
+#include "data_framework/transport/zym_unauthorized_dispatch.h"
 #include "platform/credentials/memory_credential_store.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/runtime/debug_print.h"

@@ -1,5 +1,5 @@
 // Repeats: the back-off of the retry facility, simple requests and single calls.
-#include "data_framework/zym_simple_request.h"
+#include "data_framework/provider/zym_simple_request.h"
 #include "tests/data_framework/provider/provider_fixture.h"
 
 namespace providertest {

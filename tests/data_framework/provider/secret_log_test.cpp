@@ -1,5 +1,5 @@
 // No password, code, token or social sign-in payload reaches the log.
-#include "data_framework/zym_secret_scrub.h"
+#include "data_framework/transport/zym_secret_scrub.h"
 #include "tests/data_framework/provider/provider_fixture.h"
 
 namespace providertest {

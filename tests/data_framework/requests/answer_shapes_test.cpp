@@ -1,5 +1,5 @@
-#include "data_framework/zym_answer_reader.h"
-#include "data_framework/zym_data_request.h"
+#include "data_framework/requests/zym_answer_reader.h"
+#include "data_framework/requests/zym_data_request.h"
 #include "tests/data_framework/requests/request_fixture.h"
 
 #include <gtest/gtest.h>

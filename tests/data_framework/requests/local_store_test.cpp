@@ -1,7 +1,7 @@
 #include "data_framework/db/zym_local_db.h"
-#include "data_framework/zym_data_exception.h"
-#include "data_framework/zym_data_request.h"
-#include "data_framework/zym_local_db_access.h"
+#include "data_framework/records/zym_data_exception.h"
+#include "data_framework/requests/zym_data_request.h"
+#include "data_framework/requests/zym_local_db_access.h"
 #include "tests/data_framework/requests/request_fixture.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "data_framework/zym_data_request.h"
+#include "data_framework/requests/zym_data_request.h"
 #include "tests/data_framework/requests/request_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "data_framework/zym_data_request.h"
-#include "data_framework/zym_referent_loader.h"
+#include "data_framework/requests/zym_data_request.h"
+#include "data_framework/requests/zym_referent_loader.h"
 #include "tests/data_framework/requests/request_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/model/enums/enum_fixture.h"
 
-#include "data_framework/zym_data_client.h"
+#include "data_framework/records/zym_data_client.h"
 #include "model/enums/access_type.h"
 #include "model/enums/banner_filters.h"
 #include "model/enums/client_enums.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data_framework/zym_data_client.h"
+#include "data_framework/records/zym_data_client.h"
 #include "model/enums/enum_localization.h"
 #include "model/enums/enum_registration.h"
 

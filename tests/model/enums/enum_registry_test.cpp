@@ -1,7 +1,7 @@
 #include "tests/model/enums/enum_fixture.h"
 
-#include "data_framework/zym_data_exception.h"
-#include "data_framework/zym_enum.h"
+#include "data_framework/records/zym_data_exception.h"
+#include "data_framework/records/zym_enum.h"
 #include "model/enums/all_enums.h"
 
 #include <nlohmann/json.hpp>

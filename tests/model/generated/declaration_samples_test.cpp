@@ -5,7 +5,7 @@
 // for a String's maximum length.
 #include "tests/model/generated/registered_model.h"
 
-#include "data_framework/zym_data_field.h"
+#include "data_framework/records/zym_data_field.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data_framework/zym_data_client.h"
-#include "data_framework/zym_data_provider.h"
-#include "data_framework/zym_enum.h"
-#include "data_framework/zym_field_usage.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_enum.h"
+#include "data_framework/records/zym_field_usage.h"
 #include "model/enums/enum_registration.h"
 #include "model/generated/register_all_record_types.h"
 

@@ -3,8 +3,8 @@
 // predefined ids and per-type flags.
 #include "tests/model/generated/registered_model.h"
 
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_enum.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/records/zym_enum.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,8 +3,8 @@
 // and writes the same body again.
 #include "tests/model/generated/registered_model.h"
 
-#include "data_framework/zym_data_field.h"
-#include "data_framework/zym_data_table.h"
+#include "data_framework/records/zym_data_field.h"
+#include "data_framework/records/zym_data_table.h"
 #include "model/enums/e_tournament_status.h"
 #include "model/tournament.h"
 #include "model/tournament_referee_table.h"

@@ -1,0 +1,130 @@
+#include "data_framework/provider/zym_simple_request.h"
+
+#include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/provider/zym_data_provider_call.h"
+#include "platform/runtime/debug_print.h"
+
+namespace zym {
+
+QString ZymSimpleValue<QString>::read(const nlohmann::ordered_json& element) {
+  if (element.is_string()) {
+    return QString::fromStdString(element.get<std::string>());
+  }
+  if (element.is_null()) {
+    return {};
+  }
+  return QString::fromStdString(element.dump());
+}
+
+namespace detail {
+namespace {
+
+bool refusedBySimpleRules(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ZymOperationCancelled&) {
+    return true;
+  } catch (const ZymApiException& e) {
+    const int code = e.error().code.value_or(-1);
+    return code == 400 || code == 401 || code == 500 || zymIsFinalRefusal(failure);
+  } catch (...) {
+    return false;
+  }
+}
+
+QCoro::Task<bool> simpleRepeatTest(std::shared_ptr<ZymSimpleRequestState> state,
+                                   std::exception_ptr failure) {
+  if (refusedBySimpleRules(failure) || (state->token && state->token->isCancelled())) {
+    co_return false;
+  }
+  if (!state->retryIf) {
+    co_return true;
+  }
+  auto asked = state->retryIf(failure);
+  const bool repeat = co_await std::move(asked);
+  co_return repeat;
+}
+
+std::vector<nlohmann::ordered_json> resultsOf(const nlohmann::ordered_json& answer) {
+  std::vector<nlohmann::ordered_json> items;
+  if (!answer.is_object()) {
+    return items;
+  }
+  try {
+    for (auto it = answer.begin(); it != answer.end(); ++it) {
+      if (it.key() != "_results_" && it.key() != "results") {
+        continue;
+      }
+      if (!it.value().is_array()) {
+        throw std::runtime_error(it.key() + " is no list");
+      }
+      items.assign(it.value().begin(), it.value().end());
+    }
+  } catch (const std::exception& e) {
+    runtime::debugPrint(QString::fromUtf8(e.what()));
+  }
+  return items;
+}
+
+QCoro::Task<std::vector<nlohmann::ordered_json>> simpleAttempt(
+    std::shared_ptr<ZymSimpleRequestState> state, nlohmann::ordered_json body, QString url,
+    std::shared_ptr<ZymDataProvider> provider) {
+  if (state->ownToken && state->token && !state->token->isCancelled()) {
+    state->token->calcel();
+  }
+  std::shared_ptr<ZymCancelToken> token = ZymCancelToken::current();
+  state->ownToken = !token;
+  if (!token) {
+    token = ZymCancelToken::create();
+  }
+  state->token = token;
+  token->throwIfCancelled();
+
+  ZymListRequestOptions options;
+  options.cancelToken = token;
+  options.params = nlohmann::ordered_json::object();
+  auto call = provider->baseRequestList(url, provider->getAuthorizationHeader(),
+                                        QStringLiteral("POST"), body, url, options);
+  const nlohmann::ordered_json answer = co_await std::move(call);
+  token->throwIfCancelled();
+  state->items = resultsOf(answer);
+  co_return state->items;
+}
+
+}  // namespace
+
+void zymSimpleRequestReadFailed(const std::exception& failure) {
+  runtime::debugPrint(QString::fromUtf8(failure.what()));
+}
+
+QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
+    std::shared_ptr<ZymSimpleRequestState> state, bool autoRepeate, ZymDataRequestParams params,
+    QString functionPath, std::shared_ptr<ZymDataProvider> provider,
+    ZymSimpleRequestOptions options) {
+  state->retryIf = options.retryIf;
+  const nlohmann::ordered_json body = params.toJson();
+  const QString url = provider->serverUri() + functionPath;
+  std::function<QCoro::Task<std::vector<nlohmann::ordered_json>>()> attempt =
+      [state, body, url, provider] { return simpleAttempt(state, body, url, provider); };
+  if (!autoRepeate) {
+    auto once = attempt();
+    std::vector<nlohmann::ordered_json> items = co_await std::move(once);
+    co_return items;
+  }
+  ZymRetryOptions retry;
+  retry.maxAttempts = options.autoRepeateCount;
+  retry.delayFactor = std::chrono::milliseconds(200);
+  retry.randomizationFactor = 0.25;
+  retry.maxDelay = std::chrono::milliseconds(30000);
+  const ZymRetryIf repeatTest = [state](std::exception_ptr failure) {
+    return simpleRepeatTest(state, failure);
+  };
+  auto repeated =
+      zymRetry<std::vector<nlohmann::ordered_json>>(std::move(attempt), retry, repeatTest);
+  std::vector<nlohmann::ordered_json> items = co_await std::move(repeated);
+  co_return items;
+}
+
+}  // namespace detail
+}  // namespace zym

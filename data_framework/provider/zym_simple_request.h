@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "data_framework/transport/zym_cancel_token.h"
+#include "data_framework/query/zym_data_request_params.h"
+#include "data_framework/transport/zym_retry.h"
+
+namespace zym {
+
+class ZymDataProvider;
+
+// Reads one element of a simple request's results; the default asks nlohmann (numbers,
+// texts, maps as nlohmann::ordered_json or any type nlohmann can convert to).
+template <typename T>
+struct ZymSimpleValue {
+  [[nodiscard]] static T read(const nlohmann::ordered_json& element) { return element.get<T>(); }
+};
+
+template <>
+struct ZymSimpleValue<QString> {
+  [[nodiscard]] static QString read(const nlohmann::ordered_json& element);
+};
+
+struct ZymSimpleRequestOptions final {
+  int autoRepeateCount = 1000;
+  // The caller's repeat test; none repeats every failure the fixed rules allow.
+  ZymRetryIf retryIf = {};
+};
+
+// The state of a simple request, shared with the calls in flight so that a request may be
+// dropped by its owner while a call runs.
+struct ZymSimpleRequestState final {
+  std::vector<nlohmann::ordered_json> items;
+  ZymRetryIf retryIf;
+  std::shared_ptr<ZymCancelToken> token;
+  bool ownToken = false;
+};
+
+namespace detail {
+// The results of the latest call (an empty list for an answer without them); repeats as
+// the options say.
+[[nodiscard]] QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
+    std::shared_ptr<ZymSimpleRequestState> state, bool autoRepeate, ZymDataRequestParams params,
+    QString functionPath, std::shared_ptr<ZymDataProvider> provider,
+    ZymSimpleRequestOptions options);
+
+void zymSimpleRequestReadFailed(const std::exception& failure);
+
+template <typename T>
+QCoro::Task<std::vector<T>> zymSimpleRequestItems(std::shared_ptr<ZymSimpleRequestState> state,
+                                                  bool autoRepeate, ZymDataRequestParams params,
+                                                  QString functionPath,
+                                                  std::shared_ptr<ZymDataProvider> provider,
+                                                  ZymSimpleRequestOptions options) {
+  auto call = zymSimpleRequestCall(state, autoRepeate, std::move(params), std::move(functionPath),
+                                   std::move(provider), std::move(options));
+  const std::vector<nlohmann::ordered_json> raw = co_await std::move(call);
+  std::vector<T> items;
+  items.reserve(raw.size());
+  try {
+    for (const auto& element : raw) {
+      items.push_back(ZymSimpleValue<T>::read(element));
+    }
+  } catch (const std::exception& e) {
+    // A value of another kind than asked: the items read so far stand.
+    zymSimpleRequestReadFailed(e);
+  }
+  co_return items;
+}
+}  // namespace detail
+
+// Calls a named server function ("/Api/GetRights") that answers with plain values under
+// "results" (or "_results_") instead of records, with the repeat machinery of item requests.
+// A new call on the same request abandons the one before it when the request made that
+// call's cancel token itself.
+template <typename T>
+class ZymSimpleRequest final {
+ public:
+  ZymSimpleRequest() : state_(std::make_shared<ZymSimpleRequestState>()) {}
+
+  [[nodiscard]] QCoro::Task<std::vector<T>> requestItems(bool autoRepeate,
+                                                         ZymDataRequestParams params,
+                                                         QString functionPath,
+                                                         std::shared_ptr<ZymDataProvider> provider,
+                                                         ZymSimpleRequestOptions options = {}) {
+    return detail::zymSimpleRequestItems<T>(state_, autoRepeate, std::move(params),
+                                            std::move(functionPath), std::move(provider),
+                                            std::move(options));
+  }
+
+  // The results of the last call as JSON values.
+  [[nodiscard]] const std::vector<nlohmann::ordered_json>& items() const { return state_->items; }
+  [[nodiscard]] const std::shared_ptr<ZymCancelToken>& token() const { return state_->token; }
+  [[nodiscard]] bool ownToken() const { return state_->ownToken; }
+
+ private:
+  std::shared_ptr<ZymSimpleRequestState> state_;
+};
+
+}  // namespace zym

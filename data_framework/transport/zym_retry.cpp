@@ -1,0 +1,163 @@
+#include "data_framework/transport/zym_retry.h"
+
+#include <QObject>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <coroutine>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <typeinfo>
+#include <variant>
+
+#include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/transport/zym_cancel_token.h"
+#include "platform/http/flow_context.h"
+
+namespace zym {
+namespace {
+
+ZymRetryClock::Sleep& installedSleep() {
+  static ZymRetryClock::Sleep sleep;
+  return sleep;
+}
+
+ZymRetryClock::Uniform& installedUniform() {
+  static ZymRetryClock::Uniform uniform;
+  return uniform;
+}
+
+// A timer wait that resumes the flow with its cancel scope current again.
+struct SleepAwaiter {
+  std::chrono::milliseconds delay;
+
+  bool await_ready() const noexcept { return delay.count() <= 0; }
+  void await_suspend(std::coroutine_handle<> handle) const {
+    QTimer::singleShot(delay, [handle, context = http::FlowContext::current()] {
+      const http::FlowContext::Installed installed(context);
+      handle.resume();
+    });
+  }
+  void await_resume() const noexcept {}
+};
+
+QCoro::Task<> timerSleep(std::chrono::milliseconds delay) {
+  SleepAwaiter awaiter{delay};
+  co_await awaiter;
+}
+
+}  // namespace
+
+QCoro::Task<> ZymRetryClock::sleep(std::chrono::milliseconds delay) {
+  if (installedSleep()) {
+    return installedSleep()(delay);
+  }
+  return timerSleep(delay);
+}
+
+double ZymRetryClock::uniform() {
+  if (installedUniform()) {
+    return installedUniform()();
+  }
+  return QRandomGenerator::global()->generateDouble();
+}
+
+void ZymRetryClock::install(Sleep sleep, Uniform uniform) {
+  installedSleep() = std::move(sleep);
+  installedUniform() = std::move(uniform);
+}
+
+std::chrono::milliseconds zymRetryDelay(const ZymRetryOptions& options, int attempt, double u01) {
+  const double exponent = std::min(std::max(attempt, 0), 31);
+  const double u = 2.0 * u01 - 1.0;
+  const double base = static_cast<double>(options.delayFactor.count()) * std::pow(2.0, exponent);
+  const double randomized = base * (1.0 + options.randomizationFactor * u);
+  const double limited = std::min(randomized, static_cast<double>(options.maxDelay.count()));
+  return std::chrono::milliseconds(static_cast<std::int64_t>(std::max(limited, 0.0)));
+}
+
+bool zymIsProgrammingError(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const runtime::StateError&) {
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return true;
+  } catch (const std::logic_error&) {  // ArgumentError, invalid_argument, out_of_range
+    return true;
+  } catch (const std::bad_cast&) {
+    return true;
+  } catch (const std::bad_variant_access&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool zymIsFinalRefusal(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ZymApiException& e) {
+    const std::optional<int>& code = e.error().code;
+    if (!code) {
+      return false;
+    }
+    switch (*code) {
+      case 400:
+      case 401:
+      case 403:
+      case 404:
+        return true;
+      case 409:
+        return !e.error().retryAfterMs.has_value();
+      default:
+        return false;
+    }
+  } catch (...) {
+    return false;
+  }
+}
+
+std::chrono::milliseconds zymRetryAfter(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ZymApiException& e) {
+    if (e.error().code == 409 && e.error().retryAfterMs && *e.error().retryAfterMs > 0) {
+      return std::chrono::milliseconds(*e.error().retryAfterMs);
+    }
+  } catch (...) {
+  }
+  return std::chrono::milliseconds(0);
+}
+
+namespace detail {
+
+QCoro::Task<bool> zymShouldRepeat(std::exception_ptr failure, int attempt,
+                                  const ZymRetryOptions& options, const ZymRetryIf& retryIf) {
+  if (attempt >= std::max(options.maxAttempts, 1) || zymIsProgrammingError(failure)) {
+    co_return false;
+  }
+  if (!retryIf) {
+    co_return true;
+  }
+  auto asked = retryIf(failure);
+  const bool repeat = co_await std::move(asked);
+  co_return repeat;
+}
+
+QCoro::Task<> zymWaitBeforeRepeat(std::exception_ptr failure, int attempt,
+                                  const ZymRetryOptions& options, const ZymOnRetry& onRetry) {
+  if (onRetry) {
+    auto told = onRetry(failure);
+    co_await std::move(told);
+  }
+  const auto delay =
+      std::max(zymRetryDelay(options, attempt, ZymRetryClock::uniform()), zymRetryAfter(failure));
+  auto wait = ZymRetryClock::sleep(delay);
+  co_await std::move(wait);
+}
+
+}  // namespace detail
+
+}  // namespace zym
