@@ -93,8 +93,10 @@ QCoro::Task<ZymRecordList> ZymDataRequest::requestItems(ZymDataRequestParams par
 
 QCoro::Task<ZymRecordList> ZymDataRequest::requestFromServer(ZymDataRequestParams params,
                                                              ZymRequestItemsOptions options) {
-  const ZymRetryOptions retry =
+  ZymRetryOptions retry =
       zymItemRequestRetryOptions(options.autoRepeate ? options.autoRepeateCount : 1);
+  // The token every attempt tests; cancelling it also ends a wait between attempts.
+  retry.cancelToken = options.cancelToken ? options.cancelToken : ZymCancelToken::current();
   for (int attemptNo = 1;; ++attemptNo) {
     std::exception_ptr failure;
     try {
@@ -110,10 +112,8 @@ QCoro::Task<ZymRecordList> ZymDataRequest::requestFromServer(ZymDataRequestParam
     auto asking = shouldRepeat(failure);
     const bool repeat = co_await std::move(asking);
     if (!repeat) std::rethrow_exception(failure);
-    // A server that names its retry time is not asked again sooner.
-    const std::chrono::milliseconds delay =
-        std::max(zymRetryDelay(retry, attemptNo, ZymRetryClock::uniform()), zymRetryAfter(failure));
-    auto wait = ZymRetryClock::sleep(delay);
+    // A server that names its retry time is not asked again sooner (within the cap).
+    auto wait = detail::zymWaitBeforeRepeat(failure, attemptNo, retry, {});
     co_await std::move(wait);
   }
 }
