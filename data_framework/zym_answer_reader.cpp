@@ -1,6 +1,7 @@
 #include "data_framework/zym_answer_reader.h"
 
 #include "data_framework/zym_data_client.h"
+#include "data_framework/zym_secret_scrub.h"
 #include "platform/runtime/debug_print.h"
 
 #include <QRegularExpression>
@@ -67,10 +68,11 @@ QString ZymAnswerReader::kindName(const nlohmann::ordered_json& value) {
 
 QString ZymAnswerReader::preview(const nlohmann::ordered_json& answer) {
   static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-  QString text =
-      answer.is_string()
-          ? fromUtf8(answer.get_ref<const std::string&>())
-          : fromUtf8(answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  // Hidden before cutting, so that a cut cannot leave half a secret unrecognised.
+  QString text = zymScrubSecretsInText(
+      answer.is_string() ? fromUtf8(answer.get_ref<const std::string&>())
+                         : fromUtf8(zymScrubSecrets(answer).dump(
+                               -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
   text = text.replace(whiteSpace, QStringLiteral(" ")).trimmed();
   if (text.size() > kPreviewLength) text = text.left(kPreviewLength) + QStringLiteral("...");
   return text;
@@ -78,12 +80,29 @@ QString ZymAnswerReader::preview(const nlohmann::ordered_json& answer) {
 
 ZymApiException ZymAnswerReader::malformed(const QString& detail,
                                            const nlohmann::ordered_json& answer) const {
+  return malformedAnswer(detail, url_, dataTypeName(), answer);
+}
+
+ZymApiException ZymAnswerReader::malformedAnswer(const QString& detail, const QString& url,
+                                                 const QString& dataTypeName,
+                                                 const nlohmann::ordered_json& answer) {
   const QString message = QStringLiteral("Сервер вернул ответ неожиданной формы. ") + detail +
-                          QStringLiteral(" Запрос: ") + url_ + QStringLiteral(". Тип данных: ") +
-                          dataTypeName() + QStringLiteral(". Тип ответа: ") + kindName(answer) +
+                          QStringLiteral(" Запрос: ") + url + QStringLiteral(". Тип данных: ") +
+                          dataTypeName + QStringLiteral(". Тип ответа: ") + kindName(answer) +
                           QStringLiteral(".") + QStringLiteral(" Начало ответа: ") +
                           preview(answer);
   return ZymApiException(ZymApiError{.code = zym_api_code::unexpectedAnswer, .message = message});
+}
+
+bool ZymAnswerReader::isUndecodable(const ZymApiError& error) {
+  const int code = error.code.value_or(0);
+  return code >= 200 && code <= 299;
+}
+
+ZymApiException ZymAnswerReader::undecodable(const ZymApiError& error, const QString& url,
+                                             const QString& dataTypeName) {
+  return malformedAnswer(QStringLiteral("Ответ не является JSON."), url, dataTypeName,
+                         error.message.value_or(QString()).toStdString());
 }
 
 std::optional<std::int64_t> ZymAnswerReader::readCount(const nlohmann::ordered_json& value) {

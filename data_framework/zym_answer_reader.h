@@ -55,12 +55,22 @@ class ZymAnswerReader final {
   // The code-3 failure of an answer (or part of one) that has an unexpected shape.
   [[nodiscard]] ZymApiException malformed(const QString& detail,
                                           const nlohmann::ordered_json& answer) const;
+  // The same for a request of any kind: `url` and `dataTypeName` name what was asked for.
+  [[nodiscard]] static ZymApiException malformedAnswer(const QString& detail, const QString& url,
+                                                       const QString& dataTypeName,
+                                                       const nlohmann::ordered_json& answer);
+  // A failed call whose status was a success: its body could not be decoded, and asking
+  // again gives the same body.
+  [[nodiscard]] static bool isUndecodable(const ZymApiError& error);
+  // The code-3 failure of such a call.
+  [[nodiscard]] static ZymApiException undecodable(const ZymApiError& error, const QString& url,
+                                                   const QString& dataTypeName);
 
   // "resultsCount": a one-element list reads its element, an integer stays, a text of a
   // decimal integer is read; anything else is no count.
   [[nodiscard]] static std::optional<std::int64_t> readCount(const nlohmann::ordered_json& value);
-  // The answer as text for a message: white-space runs folded, trimmed, at most 200
-  // characters followed by "...".
+  // The answer as text for a message: secret values hidden (zym_secret_scrub.h: the message
+  // reaches logs), white-space runs folded, trimmed, at most 200 characters followed by "...".
   [[nodiscard]] static QString preview(const nlohmann::ordered_json& answer);
   // The JSON kind of a value ("array", "object", "string", ...).
   [[nodiscard]] static QString kindName(const nlohmann::ordered_json& value);

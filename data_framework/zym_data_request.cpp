@@ -169,12 +169,8 @@ QCoro::Task<ZymRecordList> ZymDataRequest::attempt(ZymDataRequestParams params,
                                           std::move(body), url, std::move(callOptions));
     answer = co_await std::move(call);
   } catch (const ZymApiException& error) {
-    // A successful status whose body could not be decoded: asking again gives the same body.
-    const int code = error.error().code.value_or(0);
-    if (code < 200 || code > 299) throw;
-    throw ZymAnswerReader(dataType_, storageType_, url)
-        .malformed(QStringLiteral("Ответ не является JSON."),
-                   error.error().message.value_or(QString()).toStdString());
+    if (!ZymAnswerReader::isUndecodable(error.error())) throw;
+    throw ZymAnswerReader::undecodable(error.error(), url, prototype->typeName());
   }
   throwIfCancelled(token);
 
