@@ -171,8 +171,8 @@ QCoro::Task<bool> ZymDataProvider::checkToken(ZymOnRetry onRetry) {
   if (answer.errorCode != 0 && answer.errorCode != 402) {
     throw ZymApiException(ZymApiError{.code = answer.errorCode});
   }
-  takeLoginAnswer(answer);
-  notifyTokenChanged();
+  auto commit = commitSignIn(answer, TokenKeeping::none);  // checked, not stored again
+  co_await std::move(commit);
   co_return true;
 }
 
@@ -183,8 +183,8 @@ QCoro::Task<bool> ZymDataProvider::anonymousLogin(ZymOnRetry onRetry) {
                           authUrl(QStringLiteral("AnonymousLogin")), options);
   const nlohmann::ordered_json json = co_await std::move(call);
   // The anonymous token is used as it comes and never stored.
-  takeLoginAnswer(ZymLoginResponse::parse(json));
-  notifyTokenChanged();
+  auto commit = commitSignIn(ZymLoginResponse::parse(json), TokenKeeping::none);
+  co_await std::move(commit);
   co_return true;
 }
 

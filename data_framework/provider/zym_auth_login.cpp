@@ -8,27 +8,6 @@
 namespace zym {
 namespace {
 
-QCoro::Task<> storeTokenQuietly(std::shared_ptr<ZymDataProvider> provider) {
-  try {
-    co_await provider->saveCurrentServerToken();
-  } catch (const std::exception& e) {
-    runtime::debugPrint(QStringLiteral("[zym_data] cannot store the sign-in token: ") +
-                        QString::fromUtf8(e.what()));
-  }
-}
-
-// Stores the token without making the caller wait for the write.
-void startStoringToken(ZymDataProvider& provider) {
-  if (auto self = provider.weak_from_this().lock()) {
-    auto running = storeTokenQuietly(std::move(self));
-    Q_UNUSED(running);
-  } else {
-    runtime::debugPrint(
-        QStringLiteral("[zym_data] the sign-in token is not stored: the provider "
-                       "is not shared"));
-  }
-}
-
 ZymLoginResponse failureAnswer(QString message, int code) {
   ZymLoginResponse answer;
   answer.isError = true;
@@ -68,12 +47,12 @@ QCoro::Task<ZymLoginResponse> ZymDataProvider::phoneLogin(QString newPassword, Q
     co_return failureAnswer(QString(), 500);
   }
   if (answer.errorCode == 0) {
-    takeLoginAnswer(answer);
-    if (!isAnonymous_ && saveToken_) {
-      startStoringToken(*this);
-    }
+    auto commit =
+        commitSignIn(answer, saveToken_ ? TokenKeeping::afterAdopting : TokenKeeping::none);
+    co_await std::move(commit);
+  } else {
+    notifyTokenChanged();  // a refused code keeps the session, and says so
   }
-  notifyTokenChanged();
   co_return answer;
 }
 
@@ -93,15 +72,14 @@ QCoro::Task<ZymLoginResponse> ZymDataProvider::phoneLoginPassword(
   const nlohmann::ordered_json json = co_await std::move(call);
   const ZymLoginResponse answer = ZymLoginResponse::parse(json);
   if (answer.errorCode == 0) {
-    takeLoginAnswer(answer);
-    if (!isAnonymous_ && saveToken_) {
-      co_await saveCurrentServerToken();
-    }
+    // Signed in only once the token is stored: a refusing store fails the sign-in whole.
+    auto commit =
+        commitSignIn(answer, saveToken_ ? TokenKeeping::beforeAdopting : TokenKeeping::none);
+    co_await std::move(commit);
     const bool published = !isAnonymous_ && !token_.isEmpty();
     runtime::debugPrint(QStringLiteral("[zym_data] sign-in token published: ") +
                         (published ? QStringLiteral("yes") : QStringLiteral("no")) +
                         QStringLiteral(", length ") + QString::number(token_.size()));
-    notifyTokenChanged();
   }
   co_return answer;
 }
@@ -137,13 +115,12 @@ QCoro::Task<ZymLoginResponse> ZymDataProvider::requestSocialMethod(
     co_return *failure;
   }
   if (answer.errorCode == 0) {
-    takeLoginAnswer(answer);
     // A social sign-in is always remembered, whatever saveToken says.
-    if (!isAnonymous_) {
-      startStoringToken(*this);
-    }
+    auto commit = commitSignIn(answer, TokenKeeping::afterAdopting);
+    co_await std::move(commit);
+  } else {
+    notifyTokenChanged();
   }
-  notifyTokenChanged();
   co_return answer;
 }
 

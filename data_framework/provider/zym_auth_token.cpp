@@ -1,9 +1,11 @@
 // Where the provider keeps the sign-in token: one per server group in the protected
-// credential store, moved there once from the preferences where older versions left it.
+// credential store, moved there once from the preferences where older versions left it;
+// and the one step by which every sign-in takes its token.
 #include "data_framework/provider/zym_data_provider.h"
 #include "platform/credentials/credential_store.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/runtime/debug_print.h"
+#include "platform/runtime/fire_and_forget.h"
 
 namespace zym {
 
@@ -21,9 +23,58 @@ void ZymDataProvider::notifyTokenChanged() {
   }
 }
 
-void ZymDataProvider::takeLoginAnswer(const ZymLoginResponse& answer) {
+QCoro::Task<> ZymDataProvider::commitSignIn(ZymLoginResponse answer, TokenKeeping keeping) {
+  const auto keepAlive = weak_from_this().lock();
+  const bool keep =
+      keeping != TokenKeeping::none && !answer.isAnonymous && !answer.token.isEmpty();
+  if (keep && keeping == TokenKeeping::beforeAdopting) {
+    // A refusal of the store passes on before anything has changed.
+    auto write = storeToken(answer.token);
+    co_await std::move(write);
+  }
   token_ = answer.token;
   isAnonymous_ = answer.isAnonymous;
+  if (keep && keeping == TokenKeeping::afterAdopting) {
+    startStoringToken(token_);
+  }
+  notifyTokenChanged();
+}
+
+QCoro::Task<> ZymDataProvider::storeToken(QString token) {
+  const auto keepAlive = weak_from_this().lock();
+  auto write = credentialStore().write(currentServerTokenKey(), std::move(token));
+  co_await std::move(write);
+}
+
+void ZymDataProvider::startStoringToken(const QString& token) {
+  if (weak_from_this().expired()) {
+    runtime::debugPrint(
+        QStringLiteral("[zym_data] the sign-in token is not stored: the provider is not shared"));
+    return;
+  }
+  runtime::fireAndForget(storeTokenQuietly(token));
+}
+
+QCoro::Task<> ZymDataProvider::storeTokenQuietly(QString token) {
+  const auto keepAlive = weak_from_this().lock();
+  try {
+    auto write = storeToken(std::move(token));
+    co_await std::move(write);
+  } catch (const std::exception& e) {
+    runtime::debugPrint(QStringLiteral("[zym_data] cannot store the sign-in token: ") +
+                        QString::fromUtf8(e.what()));
+  }
+}
+
+void ZymDataProvider::removePlainCopy(const QString& key) {
+  try {
+    if (preferenceStore().contains(key)) {
+      preferenceStore().remove(key);
+    }
+  } catch (const std::exception& e) {
+    runtime::debugPrint(QStringLiteral("[zym_data] cannot remove the old sign-in token: ") +
+                        QString::fromUtf8(e.what()));
+  }
 }
 
 QCoro::Task<std::optional<QString>> ZymDataProvider::readCredential(QString key) {
@@ -39,6 +90,8 @@ QCoro::Task<std::optional<QString>> ZymDataProvider::readCredential(QString key)
     co_return std::nullopt;
   }
   if (stored) {
+    // The protected copy is the one in use: a plain copy of an older version must not stay.
+    removePlainCopy(key);
     co_return stored;
   }
   std::optional<nlohmann::ordered_json> legacy;
@@ -63,12 +116,7 @@ QCoro::Task<std::optional<QString>> ZymDataProvider::readCredential(QString key)
                         QString::fromUtf8(e.what()));
   }
   if (moved) {
-    try {
-      preferenceStore().remove(key);
-    } catch (const std::exception& e) {
-      runtime::debugPrint(QStringLiteral("[zym_data] cannot remove the old sign-in token: ") +
-                          QString::fromUtf8(e.what()));
-    }
+    removePlainCopy(key);
   }
   co_return value;
 }
@@ -108,7 +156,7 @@ QCoro::Task<> ZymDataProvider::saveCurrentServerToken() {
   if (token_.isEmpty()) {
     co_return;
   }
-  auto write = credentialStore().write(currentServerTokenKey(), token_);
+  auto write = storeToken(token_);
   co_await std::move(write);
 }
 
@@ -127,12 +175,7 @@ QCoro::Task<> ZymDataProvider::resetCurrentServerToken() {
       runtime::debugPrint(QStringLiteral("[zym_data] cannot remove the sign-in token: ") +
                           QString::fromUtf8(e.what()));
     }
-    try {
-      preferenceStore().remove(key);
-    } catch (const std::exception& e) {
-      runtime::debugPrint(QStringLiteral("[zym_data] cannot remove the old sign-in token: ") +
-                          QString::fromUtf8(e.what()));
-    }
+    removePlainCopy(key);
   }
 }
 

@@ -212,8 +212,26 @@ class ZymDataProvider : public QObject, public std::enable_shared_from_this<ZymD
       std::optional<std::chrono::milliseconds> deadline);
   [[nodiscard]] bool isAuthConnectCall(const QString& function) const;
   void notifyTokenChanged();
-  void takeLoginAnswer(const ZymLoginResponse& answer);
+  // How a sign-in keeps the token it adopts in the credential store.
+  enum class TokenKeeping {
+    // Never stored (anonymous and checked tokens).
+    none,
+    // Stored without making the sign-in wait; a refusal of the store is only logged.
+    afterAdopting,
+    // Stored first: a refusal fails the sign-in and leaves token and flag as they were.
+    beforeAdopting,
+  };
+  // The one step by which a sign-in answer becomes the provider's token: keeps a user's
+  // token as asked (never an anonymous one), takes token and flag, announces the token.
+  [[nodiscard]] QCoro::Task<> commitSignIn(ZymLoginResponse answer, TokenKeeping keeping);
+  // Writes the token under the current server group's key.
+  [[nodiscard]] QCoro::Task<> storeToken(QString token);
+  // Stores the token without making the caller wait; a refusal is logged.
+  void startStoringToken(const QString& token);
+  [[nodiscard]] QCoro::Task<> storeTokenQuietly(QString token);
   [[nodiscard]] QCoro::Task<std::optional<QString>> readCredential(QString key);
+  // Removes what an older version left under the key in the preferences; failures are logged.
+  void removePlainCopy(const QString& key);
   // The group token key and the key of older versions.
   [[nodiscard]] QStringList tokenKeys() const;
   [[nodiscard]] QCoro::Task<int> checkVersionOnce();

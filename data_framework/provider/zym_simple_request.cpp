@@ -1,5 +1,6 @@
 #include "data_framework/provider/zym_simple_request.h"
 
+#include "data_framework/transport/zym_malformed_answer.h"
 #include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/provider/zym_data_provider_call.h"
@@ -20,6 +21,9 @@ QString ZymSimpleValue<QString>::read(const nlohmann::ordered_json& element) {
 namespace detail {
 namespace {
 
+// What the request calls its answers in messages of malformed ones.
+const QString kDataTypeName = QStringLiteral("ZymSimpleRequest");
+
 bool refusedBySimpleRules(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -27,15 +31,17 @@ bool refusedBySimpleRules(const std::exception_ptr& failure) {
     return true;
   } catch (const ZymApiException& e) {
     const int code = e.error().code.value_or(-1);
-    return code == 400 || code == 401 || code == 500 || zymIsFinalRefusal(failure);
+    return code == 400 || code == 401 || code == 500 || code == zym_api_code::unexpectedAnswer ||
+           zymIsFinalRefusal(failure);
   } catch (...) {
     return false;
   }
 }
 
 QCoro::Task<bool> simpleRepeatTest(std::shared_ptr<ZymSimpleRequestState> state,
+                                   std::shared_ptr<ZymCancelToken> token,
                                    std::exception_ptr failure) {
-  if (refusedBySimpleRules(failure) || (state->token && state->token->isCancelled())) {
+  if (refusedBySimpleRules(failure) || token->isCancelled()) {
     co_return false;
   }
   if (!state->retryIf) {
@@ -67,29 +73,46 @@ std::vector<nlohmann::ordered_json> resultsOf(const nlohmann::ordered_json& answ
   return items;
 }
 
-QCoro::Task<std::vector<nlohmann::ordered_json>> simpleAttempt(
-    std::shared_ptr<ZymSimpleRequestState> state, nlohmann::ordered_json body, QString url,
-    std::shared_ptr<ZymDataProvider> provider) {
-  if (state->ownToken && state->token && !state->token->isCancelled()) {
-    state->token->calcel();
+// The token of a new call, chosen once for all its attempts: the flow's current token, else
+// one of the call's own. A call that made its token itself is abandoned by the next call of
+// the same request; a repeat of an older call never touches a newer one.
+std::shared_ptr<ZymCancelToken> startCall(ZymSimpleRequestState& state) {
+  if (state.ownToken && state.token && !state.token->isCancelled()) {
+    state.token->calcel();
   }
   std::shared_ptr<ZymCancelToken> token = ZymCancelToken::current();
-  state->ownToken = !token;
+  state.ownToken = !token;
   if (!token) {
     token = ZymCancelToken::create();
   }
-  state->token = token;
+  state.token = token;
+  return token;
+}
+
+QCoro::Task<std::vector<nlohmann::ordered_json>> simpleAttempt(
+    std::shared_ptr<ZymSimpleRequestState> state, std::shared_ptr<ZymCancelToken> token,
+    nlohmann::ordered_json body, QString url, std::shared_ptr<ZymDataProvider> provider) {
   token->throwIfCancelled();
 
   ZymListRequestOptions options;
   options.cancelToken = token;
   options.params = nlohmann::ordered_json::object();
-  auto call = provider->baseRequestList(url, provider->getAuthorizationHeader(),
-                                        QStringLiteral("POST"), body, url, options);
-  const nlohmann::ordered_json answer = co_await std::move(call);
+  nlohmann::ordered_json answer;
+  try {
+    auto call = provider->baseRequestList(url, provider->getAuthorizationHeader(),
+                                          QStringLiteral("POST"), body, url, options);
+    answer = co_await std::move(call);
+  } catch (const ZymApiException& error) {
+    if (!ZymMalformedAnswer::isUndecodable(error.error())) throw;
+    const ZymApiException malformed =
+        ZymMalformedAnswer::undecodable(error.error(), url, kDataTypeName);
+    runtime::debugPrint(malformed.toString());
+    throw malformed;
+  }
   token->throwIfCancelled();
-  state->items = resultsOf(answer);
-  co_return state->items;
+  std::vector<nlohmann::ordered_json> items = resultsOf(answer);
+  state->items = items;
+  co_return items;
 }
 
 }  // namespace
@@ -103,10 +126,13 @@ QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
     QString functionPath, std::shared_ptr<ZymDataProvider> provider,
     ZymSimpleRequestOptions options) {
   state->retryIf = options.retryIf;
+  const std::shared_ptr<ZymCancelToken> token = startCall(*state);
   const nlohmann::ordered_json body = params.toJson();
   const QString url = provider->serverUri() + functionPath;
   std::function<QCoro::Task<std::vector<nlohmann::ordered_json>>()> attempt =
-      [state, body, url, provider] { return simpleAttempt(state, body, url, provider); };
+      [state, token, body, url, provider] {
+        return simpleAttempt(state, token, body, url, provider);
+      };
   if (!autoRepeate) {
     auto once = attempt();
     std::vector<nlohmann::ordered_json> items = co_await std::move(once);
@@ -117,8 +143,9 @@ QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
   retry.delayFactor = std::chrono::milliseconds(200);
   retry.randomizationFactor = 0.25;
   retry.maxDelay = std::chrono::milliseconds(30000);
-  const ZymRetryIf repeatTest = [state](std::exception_ptr failure) {
-    return simpleRepeatTest(state, failure);
+  retry.cancelToken = token;
+  const ZymRetryIf repeatTest = [state, token](std::exception_ptr failure) {
+    return simpleRepeatTest(state, token, failure);
   };
   auto repeated =
       zymRetry<std::vector<nlohmann::ordered_json>>(std::move(attempt), retry, repeatTest);

@@ -38,13 +38,15 @@ struct ZymSimpleRequestOptions final {
 struct ZymSimpleRequestState final {
   std::vector<nlohmann::ordered_json> items;
   ZymRetryIf retryIf;
+  // The token of the latest call, kept by all its attempts, and whether that call made it.
   std::shared_ptr<ZymCancelToken> token;
   bool ownToken = false;
 };
 
 namespace detail {
-// The results of the latest call (an empty list for an answer without them); repeats as
-// the options say.
+// The results of the call (an empty list for an answer without them); repeats as the
+// options say. A successful status with an undecodable body is the code-3 failure of a
+// malformed answer and is not repeated.
 [[nodiscard]] QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
     std::shared_ptr<ZymSimpleRequestState> state, bool autoRepeate, ZymDataRequestParams params,
     QString functionPath, std::shared_ptr<ZymDataProvider> provider,

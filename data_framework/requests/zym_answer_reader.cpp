@@ -1,6 +1,7 @@
 #include "data_framework/requests/zym_answer_reader.h"
 
 #include "data_framework/records/zym_data_client.h"
+#include "data_framework/transport/zym_malformed_answer.h"
 #include "platform/runtime/debug_print.h"
 
 #include <QRegularExpression>
@@ -11,8 +12,6 @@
 namespace zym {
 
 namespace {
-
-constexpr int kPreviewLength = 200;
 
 void note(const QString& text) { runtime::debugPrint(QStringLiteral("[zym_data] ") + text); }
 
@@ -41,49 +40,9 @@ QString ZymAnswerReader::dataTypeName() const {
                                         : dataType_.name();
 }
 
-QString ZymAnswerReader::kindName(const nlohmann::ordered_json& value) {
-  switch (value.type()) {
-    case nlohmann::ordered_json::value_t::null:
-      return QStringLiteral("null");
-    case nlohmann::ordered_json::value_t::boolean:
-      return QStringLiteral("boolean");
-    case nlohmann::ordered_json::value_t::number_integer:
-    case nlohmann::ordered_json::value_t::number_unsigned:
-    case nlohmann::ordered_json::value_t::number_float:
-      return QStringLiteral("number");
-    case nlohmann::ordered_json::value_t::string:
-      return QStringLiteral("string");
-    case nlohmann::ordered_json::value_t::array:
-      return QStringLiteral("array");
-    case nlohmann::ordered_json::value_t::object:
-      return QStringLiteral("object");
-    case nlohmann::ordered_json::value_t::binary:
-      return QStringLiteral("binary");
-    case nlohmann::ordered_json::value_t::discarded:
-      break;
-  }
-  return QStringLiteral("unknown");
-}
-
-QString ZymAnswerReader::preview(const nlohmann::ordered_json& answer) {
-  static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-  QString text =
-      answer.is_string()
-          ? fromUtf8(answer.get_ref<const std::string&>())
-          : fromUtf8(answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-  text = text.replace(whiteSpace, QStringLiteral(" ")).trimmed();
-  if (text.size() > kPreviewLength) text = text.left(kPreviewLength) + QStringLiteral("...");
-  return text;
-}
-
 ZymApiException ZymAnswerReader::malformed(const QString& detail,
                                            const nlohmann::ordered_json& answer) const {
-  const QString message = QStringLiteral("Сервер вернул ответ неожиданной формы. ") + detail +
-                          QStringLiteral(" Запрос: ") + url_ + QStringLiteral(". Тип данных: ") +
-                          dataTypeName() + QStringLiteral(". Тип ответа: ") + kindName(answer) +
-                          QStringLiteral(".") + QStringLiteral(" Начало ответа: ") +
-                          preview(answer);
-  return ZymApiException(ZymApiError{.code = zym_api_code::unexpectedAnswer, .message = message});
+  return ZymMalformedAnswer::error(detail, url_, dataTypeName(), answer);
 }
 
 std::optional<std::int64_t> ZymAnswerReader::readCount(const nlohmann::ordered_json& value) {

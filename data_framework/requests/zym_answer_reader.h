@@ -59,11 +59,6 @@ class ZymAnswerReader final {
   // "resultsCount": a one-element list reads its element, an integer stays, a text of a
   // decimal integer is read; anything else is no count.
   [[nodiscard]] static std::optional<std::int64_t> readCount(const nlohmann::ordered_json& value);
-  // The answer as text for a message: white-space runs folded, trimmed, at most 200
-  // characters followed by "...".
-  [[nodiscard]] static QString preview(const nlohmann::ordered_json& answer);
-  // The JSON kind of a value ("array", "object", "string", ...).
-  [[nodiscard]] static QString kindName(const nlohmann::ordered_json& value);
 
  private:
   [[nodiscard]] ZymDataItemPtr readRow(const nlohmann::ordered_json& row) const;

@@ -1,6 +1,7 @@
 #include "data_framework/requests/zym_data_request.h"
 
 #include "data_framework/requests/zym_answer_reader.h"
+#include "data_framework/transport/zym_malformed_answer.h"
 #include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/records/zym_data_client.h"
@@ -93,8 +94,10 @@ QCoro::Task<ZymRecordList> ZymDataRequest::requestItems(ZymDataRequestParams par
 
 QCoro::Task<ZymRecordList> ZymDataRequest::requestFromServer(ZymDataRequestParams params,
                                                              ZymRequestItemsOptions options) {
-  const ZymRetryOptions retry =
+  ZymRetryOptions retry =
       zymItemRequestRetryOptions(options.autoRepeate ? options.autoRepeateCount : 1);
+  // The token every attempt tests; cancelling it also ends a wait between attempts.
+  retry.cancelToken = options.cancelToken ? options.cancelToken : ZymCancelToken::current();
   for (int attemptNo = 1;; ++attemptNo) {
     std::exception_ptr failure;
     try {
@@ -110,10 +113,8 @@ QCoro::Task<ZymRecordList> ZymDataRequest::requestFromServer(ZymDataRequestParam
     auto asking = shouldRepeat(failure);
     const bool repeat = co_await std::move(asking);
     if (!repeat) std::rethrow_exception(failure);
-    // A server that names its retry time is not asked again sooner.
-    const std::chrono::milliseconds delay =
-        std::max(zymRetryDelay(retry, attemptNo, ZymRetryClock::uniform()), zymRetryAfter(failure));
-    auto wait = ZymRetryClock::sleep(delay);
+    // A server that names its retry time is not asked again sooner (within the cap).
+    auto wait = detail::zymWaitBeforeRepeat(failure, attemptNo, retry, {});
     co_await std::move(wait);
   }
 }
@@ -169,12 +170,8 @@ QCoro::Task<ZymRecordList> ZymDataRequest::attempt(ZymDataRequestParams params,
                                           std::move(body), url, std::move(callOptions));
     answer = co_await std::move(call);
   } catch (const ZymApiException& error) {
-    // A successful status whose body could not be decoded: asking again gives the same body.
-    const int code = error.error().code.value_or(0);
-    if (code < 200 || code > 299) throw;
-    throw ZymAnswerReader(dataType_, storageType_, url)
-        .malformed(QStringLiteral("Ответ не является JSON."),
-                   error.error().message.value_or(QString()).toStdString());
+    if (!ZymMalformedAnswer::isUndecodable(error.error())) throw;
+    throw ZymMalformedAnswer::undecodable(error.error(), url, prototype->typeName());
   }
   throwIfCancelled(token);
 

@@ -13,6 +13,7 @@
 
 #include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/transport/zym_cancel_token.h"
+#include "data_framework/transport/zym_retry_wait.h"
 #include "platform/http/flow_context.h"
 
 namespace zym {
@@ -75,6 +76,12 @@ std::chrono::milliseconds zymRetryDelay(const ZymRetryOptions& options, int atte
   const double randomized = base * (1.0 + options.randomizationFactor * u);
   const double limited = std::min(randomized, static_cast<double>(options.maxDelay.count()));
   return std::chrono::milliseconds(static_cast<std::int64_t>(std::max(limited, 0.0)));
+}
+
+std::chrono::milliseconds zymRepeatDelay(const ZymRetryOptions& options, int attempt,
+                                         const std::exception_ptr& failure, double u01) {
+  const auto wanted = std::max(zymRetryDelay(options, attempt, u01), zymRetryAfter(failure));
+  return std::min(wanted, std::max(options.maxDelay, std::chrono::milliseconds(0)));
 }
 
 bool zymIsProgrammingError(const std::exception_ptr& failure) {
@@ -147,14 +154,15 @@ QCoro::Task<bool> zymShouldRepeat(std::exception_ptr failure, int attempt,
 }
 
 QCoro::Task<> zymWaitBeforeRepeat(std::exception_ptr failure, int attempt,
-                                  const ZymRetryOptions& options, const ZymOnRetry& onRetry) {
+                                  ZymRetryOptions options, ZymOnRetry onRetry) {
+  const std::shared_ptr<ZymCancelToken> token =
+      options.cancelToken ? options.cancelToken : ZymCancelToken::current();
   if (onRetry) {
     auto told = onRetry(failure);
     co_await std::move(told);
   }
-  const auto delay =
-      std::max(zymRetryDelay(options, attempt, ZymRetryClock::uniform()), zymRetryAfter(failure));
-  auto wait = ZymRetryClock::sleep(delay);
+  const auto delay = zymRepeatDelay(options, attempt, failure, ZymRetryClock::uniform());
+  auto wait = zymSleepUnlessCancelled(delay, token);
   co_await std::move(wait);
 }
 

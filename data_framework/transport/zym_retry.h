@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -11,16 +12,20 @@
 
 namespace zym {
 
+class ZymCancelToken;
+
 // How often and how patiently an operation is repeated. The wait after failed attempt n
 // (counted from 1) is delayFactor × 2^min(n, 31) × (1 + randomizationFactor × u), u uniform
-// in [-1, 1], at most maxDelay; a refusal that names its own retry time (a 409 with
-// retryAfterMs) waits at least that long.
+// in [-1, 1]; a refusal that names its own retry time (a 409 with retryAfterMs) waits that
+// long when it is longer. No wait is longer than maxDelay.
 struct ZymRetryOptions final {
   // Attempts in all; the first always runs, so 0 and 1 both mean one attempt.
   int maxAttempts = 8;
   std::chrono::milliseconds delayFactor{200};
   double randomizationFactor = 0.25;
   std::chrono::milliseconds maxDelay{30000};
+  // Cancelling it ends a wait between attempts at once; none: the flow's current token.
+  std::shared_ptr<ZymCancelToken> cancelToken = nullptr;
 };
 
 // Whether a failure is worth another attempt; may complete later.
@@ -45,9 +50,16 @@ class ZymRetryClock final {
   ZymRetryClock() = delete;
 };
 
-// The wait after failed attempt `attempt` (from 1), given u01 uniform in [0, 1).
+// The back-off after failed attempt `attempt` (from 1), given u01 uniform in [0, 1).
 [[nodiscard]] std::chrono::milliseconds zymRetryDelay(const ZymRetryOptions& options, int attempt,
                                                       double u01);
+
+// The wait after failed attempt `attempt`: the back-off, or the server's own retry time of
+// the failure when that is longer, but never past maxDelay (a server's retry time must not
+// hold a request for hours).
+[[nodiscard]] std::chrono::milliseconds zymRepeatDelay(const ZymRetryOptions& options, int attempt,
+                                                       const std::exception_ptr& failure,
+                                                       double u01);
 
 // A programming error rather than a run-time failure: repeating cannot help and the repeat
 // test is not asked (logic errors, argument and state errors, JSON type errors, bad casts).
@@ -65,14 +77,16 @@ namespace detail {
 [[nodiscard]] QCoro::Task<bool> zymShouldRepeat(std::exception_ptr failure, int attempt,
                                                 const ZymRetryOptions& options,
                                                 const ZymRetryIf& retryIf);
+// Tells onRetry, then waits zymRepeatDelay; ends with ZymOperationCancelled as soon as the
+// options' token (none: the flow's current token) is cancelled.
 [[nodiscard]] QCoro::Task<> zymWaitBeforeRepeat(std::exception_ptr failure, int attempt,
-                                                const ZymRetryOptions& options,
-                                                const ZymOnRetry& onRetry);
+                                                ZymRetryOptions options, ZymOnRetry onRetry);
 }  // namespace detail
 
 // Runs the operation until it succeeds, the attempts are used up, a programming error
 // occurs or retryIf refuses (no retryIf: every failure is repeated); the last failure
-// passes on unchanged. The operation is called anew for every attempt; it must be a plain
+// passes on unchanged. A cancel during a wait between attempts ends it with
+// ZymOperationCancelled. The operation is called anew for every attempt; it must be a plain
 // call of a coroutine, not a capturing coroutine lambda.
 template <typename T>
 [[nodiscard]] QCoro::Task<T> zymRetry(std::function<QCoro::Task<T>()> operation,

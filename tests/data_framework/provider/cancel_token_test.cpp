@@ -5,6 +5,7 @@
 #include "data_framework/provider/zym_simple_request.h"
 #include "platform/http/http_cancel_handle.h"
 #include "tests/data_framework/provider/provider_fixture.h"
+#include "tests/support/held_waits.h"
 
 namespace providertest {
 namespace {
@@ -124,6 +125,33 @@ TEST_F(ProviderTest, ASecondCallOfASimpleRequestAbandonsTheFirst) {
   EXPECT_TRUE(firstToken->isCancelled());
   EXPECT_TRUE(failureOf<ZymOperationCancelled>(std::move(first)).has_value());
   EXPECT_EQ(testsupport::runTask(std::move(second)), (std::vector<int>{7}));
+}
+
+zym::ZymDataRequestParams askingFor(const char* which) {
+  return zym::ZymDataRequestParams({.params = nlohmann::ordered_json{{"which", which}}});
+}
+
+TEST_F(ProviderTest, ARepeatOfAnOlderCallNeverAbandonsTheNewerOne) {
+  testsupport::HeldWaits waits;
+  zym::ZymRetryClock::install(
+      [&waits](std::chrono::milliseconds delay) { return waits.wait(delay); }, [] { return 0.5; });
+  server.failTimes("/Api/GetRights", 1, BackendReply::error(503, "busy"));  // older, 1st attempt
+  server.neverAnswer("/Api/GetRights", 1);                                  // newer, held
+  server.addRoute("POST", "/Api/GetRights", [](const backend::ReceivedRequest& received) {
+    return BackendReply::json({{"results", {received.json()["Parameters"]["which"]}}});
+  });
+  zym::ZymSimpleRequest<QString> request;
+  auto older = request.requestItems(true, askingFor("older"), "/Api/GetRights", provider);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return waits.asked().size() == 1; }));
+  auto newer = request.requestItems(true, askingFor("newer"), "/Api/GetRights", provider);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return server.heldCount() == 1; }));
+
+  waits.openAll();  // the older call's back-off is over
+  EXPECT_TRUE(failureOf<ZymOperationCancelled>(std::move(older)).has_value());
+  server.releaseHeld();
+  EXPECT_EQ(testsupport::runTask(std::move(newer)), std::vector<QString>{"newer"});
+  EXPECT_EQ(request.items(), std::vector<nlohmann::ordered_json>{"newer"});
+  EXPECT_EQ(server.requestsTo("/Api/GetRights").size(), 2u);
 }
 
 }  // namespace

@@ -142,6 +142,25 @@ TEST_F(ProviderTest, RefusalsThatRepeatingCannotChangeAreNotRepeated) {
   }
 }
 
+TEST_F(ProviderTest, AnUndecodableAnswerToASimpleRequestIsMalformedAndNotRepeated) {
+  server.addRoute("POST", "/Api/GetRights", [](const backend::ReceivedRequest&) {
+    BackendReply reply = BackendReply::text(R"({"results":[1,)");
+    reply.contentType = "application/json";
+    return reply;
+  });
+  zym::ZymSimpleRequest<int> request;
+  const auto failure = failureOf<ZymApiException>(request.requestItems(
+      true, zym::ZymDataRequestParams(), "/Api/GetRights", provider, {.autoRepeateCount = 5}));
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->error().code, zym::zym_api_code::unexpectedAnswer);
+  EXPECT_TRUE(failure->error().message.value_or("").startsWith(
+      "Сервер вернул ответ неожиданной формы. Ответ не является JSON. Запрос: " +
+      server.baseUrl() + "/Api/GetRights."))
+      << failure->error().message.value_or("").toStdString();
+  EXPECT_EQ(server.requestsTo("/Api/GetRights").size(), 1u);
+  EXPECT_TRUE(recordedSleeps().empty());
+}
+
 QCoro::Task<bool> refuseEverything(std::exception_ptr) { co_return false; }
 
 TEST_F(ProviderTest, TheCallersRepeatTestDecidesLast) {

@@ -179,6 +179,105 @@ TEST_F(ProviderTest, PasswordSignInStoresTheTokenBeforeItReturns) {
   EXPECT_EQ(refused.errorCode, backend::kSignInWrongPassword);
 }
 
+TEST_F(ProviderTest, APasswordSignInThatCannotStoreItsTokenChangesNothing) {
+  server.addUser("coach@example.com", "s3cret!");
+  testsupport::runTask(provider->anonymousLogin());
+  const QString before = provider->token();
+  QStringList announced;
+  QStringList storedWhenAnnounced;
+  QObject::connect(provider.get(), &zym::ZymDataProvider::tokenChanges,
+                   [&](const QString& token) {
+                     announced << token;
+                     storedWhenAnnounced << credentials->entries().value(kGroupKey);
+                   });
+
+  credentials->setRefusing(true);  // a locked keychain
+  EXPECT_THROW((void)testsupport::runTask(provider->phoneLoginPassword(
+                   ZymLoginType::email, "coach@example.com", "s3cret!")),
+               credentials::CredentialError);
+  EXPECT_EQ(provider->token(), before);
+  EXPECT_TRUE(provider->isAnonymous());
+  EXPECT_TRUE(announced.isEmpty());
+
+  credentials->setRefusing(false);
+  (void)testsupport::runTask(
+      provider->phoneLoginPassword(ZymLoginType::email, "coach@example.com", "s3cret!"));
+  EXPECT_FALSE(provider->isAnonymous());
+  EXPECT_EQ(announced, QStringList{provider->token()});
+  EXPECT_EQ(storedWhenAnnounced, QStringList{provider->token()});
+}
+
+QCoro::Task<> signInWith(std::shared_ptr<zym::ZymDataProvider> provider, QString method,
+                         backend::LocalBackend* server) {
+  if (method == "code") {
+    server->setPhoneCode("+60123456789", "4711");
+    auto signIn = provider->phoneLogin(QString(), "+60123456789", "4711");
+    (void)co_await std::move(signIn);
+  } else if (method == "password") {
+    server->addUser("coach@example.com", "pw");
+    auto signIn = provider->phoneLoginPassword(ZymLoginType::email, "coach@example.com", "pw");
+    (void)co_await std::move(signIn);
+  } else if (method == "social") {
+    auto signIn = provider->requestSocialMethod("google", "GoogleLogin", {});
+    (void)co_await std::move(signIn);
+  } else {
+    auto signIn = provider->anonymousLogin();
+    (void)co_await std::move(signIn);
+  }
+}
+
+TEST_F(ProviderTest, EverySignInEitherTakesAndAnnouncesItsTokenOrLeavesTheSessionAlone) {
+  struct Case {
+    QString method;
+    bool storeLocked;
+    bool signedIn;  // else the session before stays, unannounced
+    bool stored;
+  };
+  const std::vector<Case> cases = {
+      {"code", false, true, true},        {"code", true, true, false},
+      {"password", false, true, true},    {"password", true, false, false},
+      {"social", false, true, true},      {"social", true, true, false},
+      {"anonymous", false, true, false},  {"anonymous", true, true, false},
+  };
+  server.addRoute("POST", "/Api/Auth/GoogleLogin", [this](const backend::ReceivedRequest&) {
+    return BackendReply::json({{"token", server.issueToken(false, "g@example.com").toStdString()},
+                               {"isAnonymous", false}});
+  });
+  for (const Case& c : cases) {
+    const std::string name = c.method.toStdString() + (c.storeLocked ? ", locked" : "");
+    credentials = std::make_shared<credentials::MemoryCredentialStore>();
+    provider = makeProvider();
+    testsupport::runTask(provider->anonymousLogin());
+    const QString before = provider->token();
+    QStringList announced;
+    const auto listening =
+        QObject::connect(provider.get(), &zym::ZymDataProvider::tokenChanges,
+                         [&announced](const QString& token) { announced << token; });
+    credentials->setRefusing(c.storeLocked);
+
+    try {
+      testsupport::runTask(signInWith(provider, c.method, &server));
+    } catch (const credentials::CredentialError&) {
+      EXPECT_FALSE(c.signedIn) << name;
+    }
+    if (c.stored) {  // code and social sign-in do not wait for the write
+      const auto stored = [&] { return credentials->entries().contains(kGroupKey); };
+      EXPECT_TRUE(testsupport::waitUntil(stored)) << name;
+    }
+
+    if (c.signedIn) {
+      EXPECT_NE(provider->token(), before) << name;
+      EXPECT_EQ(announced, QStringList{provider->token()}) << name;
+    } else {
+      EXPECT_EQ(provider->token(), before) << name;
+      EXPECT_TRUE(announced.isEmpty()) << name;
+    }
+    EXPECT_EQ(credentials->entries().value(kGroupKey), c.stored ? provider->token() : QString())
+        << name;
+    QObject::disconnect(listening);
+  }
+}
+
 QCoro::Task<> recordShown(QStringList* shown, QString text) {
   *shown << text;
   co_return;

@@ -79,6 +79,27 @@ TEST_F(ProviderTest, TokensLeftInThePreferencesMoveOnceToTheCredentialStore) {
   EXPECT_TRUE(credentials->entries().isEmpty());
 }
 
+TEST_F(ProviderTest, APlainCopyOfAnOlderVersionGoesOnceTheCredentialStoreHoldsTheToken) {
+  struct Case {
+    const char* key;  // the key the token is read under
+    const char* name;
+  };
+  const std::vector<Case> cases = {{"marnetto_SERVER_URL_main", "group key"},
+                                   {"marnetto", "key of older versions"}};
+  for (const Case& c : cases) {
+    credentials = std::make_shared<credentials::MemoryCredentialStore>();
+    provider = makeProvider();
+    testsupport::runTask(credentials->write(c.key, "protected-token"));
+    preferences->setString(c.key, "plain-text-token");
+
+    testsupport::runTask(provider->initialize());
+
+    EXPECT_EQ(provider->token(), "protected-token") << c.name;
+    EXPECT_FALSE(preferences->contains(c.key)) << c.name;
+    EXPECT_EQ(credentials->entries().value(c.key), "protected-token") << c.name;
+  }
+}
+
 TEST_F(ProviderTest, ATokenStaysInThePreferencesWhenTheCredentialStoreRefusesIt) {
   preferences->setString("marnetto_SERVER_URL_main", "plain-text-token");
   credentials->setRefusing(true);

@@ -1,4 +1,5 @@
 #include "data_framework/requests/zym_answer_reader.h"
+#include "data_framework/transport/zym_malformed_answer.h"
 #include "data_framework/requests/zym_data_request.h"
 #include "tests/data_framework/requests/request_fixture.h"
 
@@ -190,8 +191,8 @@ TEST_F(AnswerShapesTest, NeededFieldsLeaveTheOtherFieldsUnrequestedOnResultsAndR
 }
 
 TEST(AnswerReaderTest, PreviewFoldsWhiteSpaceAndCounts) {
-  EXPECT_EQ(zym::ZymAnswerReader::preview(json("  a \n\t b  ")), QStringLiteral("a b"));
-  EXPECT_EQ(zym::ZymAnswerReader::preview(json::parse(R"({"a": [1, 2]})")),
+  EXPECT_EQ(zym::ZymMalformedAnswer::preview(json("  a \n\t b  ")), QStringLiteral("a b"));
+  EXPECT_EQ(zym::ZymMalformedAnswer::preview(json::parse(R"({"a": [1, 2]})")),
             QStringLiteral("{\"a\":[1,2]}"));
   EXPECT_EQ(zym::ZymAnswerReader::readCount(json("1x")), std::nullopt);
   EXPECT_EQ(zym::ZymAnswerReader::readCount(json(true)), std::nullopt);

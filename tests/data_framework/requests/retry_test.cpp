@@ -1,5 +1,7 @@
 #include "data_framework/requests/zym_data_request.h"
+#include "data_framework/provider/zym_simple_request.h"
 #include "tests/data_framework/requests/request_fixture.h"
+#include "tests/support/held_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,107 @@ TEST_F(RetryTest, AConflictWithARetryTimeIsRepeatedNoSoonerThanTheServerAsks) {
   (void)testsupport::runTask(read(request, {}));
   EXPECT_EQ(server_.requestsTo(kTeams).size(), 2u);
   EXPECT_EQ(recordedWaits(), (std::vector<milliseconds>{milliseconds(5000)}));
+}
+
+constexpr auto kRights = "/Api/GetRights";
+
+QCoro::Task<> readTeams(std::shared_ptr<zym::ZymCancelToken> token) {
+  ZymDataRequest request = ZymDataRequest::of<RqTeam>();
+  auto reading = request.requestItems(
+      ZymDataRequestParams(), {.cancelToken = std::move(token), .loadReference = QStringList{}});
+  co_await std::move(reading);
+}
+
+QCoro::Task<std::vector<int>> askRights(zym::ZymSimpleRequest<int>* request,
+                                        std::shared_ptr<zym::ZymDataProvider> provider) {
+  auto asking = request->requestItems(true, ZymDataRequestParams(), kRights, std::move(provider));
+  std::vector<int> rights = co_await std::move(asking);
+  co_return rights;
+}
+
+QCoro::Task<> askRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
+                               std::shared_ptr<zym::ZymDataProvider> provider) {
+  zym::ZymSimpleRequest<int> request;
+  auto scoped = zym::ZymCancelToken::runScoped<std::vector<int>>(
+      std::move(token), [&request, provider] { return askRights(&request, provider); });
+  co_await std::move(scoped);
+}
+
+QCoro::Task<json> callRights(std::shared_ptr<zym::ZymDataProvider> provider) {
+  auto calling = provider->baseRequest("GetRights", "POST", provider->serverUri() + kRights,
+                                       {.autoRepeate = true});
+  json answer = co_await std::move(calling);
+  co_return answer;
+}
+
+QCoro::Task<> callRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
+                                std::shared_ptr<zym::ZymDataProvider> provider) {
+  auto scoped = zym::ZymCancelToken::runScoped<json>(
+      std::move(token), [provider] { return callRights(provider); });
+  co_await std::move(scoped);
+}
+
+TEST_F(RetryTest, AServersRetryTimeIsWaitedOnlyUpToTheCapOfTheRequest) {
+  struct Case {
+    const char* name;
+    bool itemRequest;
+    double retryAfterMs;
+    milliseconds expected;
+  };
+  const std::vector<Case> cases = {
+      {"item request, within the cap", true, 9000, milliseconds(9000)},
+      {"item request, a day", true, 86'400'000, milliseconds(15000)},
+      {"simple request, within the cap", false, 20000, milliseconds(20000)},
+      {"simple request, a day", false, 86'400'000, milliseconds(30000)},
+  };
+  server_.putRecord("RqTeam", {{"id", "t1"}});
+  server_.addRoute("POST", kRights, [](const backend::ReceivedRequest&) {
+    return backend::BackendReply::json({{"results", {1}}});
+  });
+  for (const Case& c : cases) {
+    recordedWaits().clear();
+    const QString path = c.itemRequest ? kTeams : kRights;
+    server_.failTimes(path, 1, backend::BackendReply::conflict("locked", "LOCKED", c.retryAfterMs));
+    if (c.itemRequest) {
+      testsupport::runTask(readTeams(nullptr));
+    } else {
+      zym::ZymSimpleRequest<int> request;
+      (void)testsupport::runTask(askRights(&request, provider_));
+    }
+    EXPECT_EQ(recordedWaits(), std::vector<milliseconds>{c.expected}) << c.name;
+  }
+}
+
+TEST_F(RetryTest, ACancelDuringALongWaitBetweenAttemptsEndsTheCallAtOnce) {
+  struct Case {
+    const char* name;
+    QString path;
+    QCoro::Task<> (*start)(std::shared_ptr<zym::ZymCancelToken>,
+                           std::shared_ptr<zym::ZymDataProvider>);
+  };
+  const std::vector<Case> cases = {
+      {"item request", kTeams,
+       [](std::shared_ptr<zym::ZymCancelToken> token, std::shared_ptr<zym::ZymDataProvider>) {
+         return readTeams(std::move(token));
+       }},
+      {"simple request", kRights, &askRightsInScope},
+      {"single call", kRights, &callRightsInScope},
+  };
+  testsupport::HeldWaits waits;  // every wait would last until the test ends
+  zym::ZymRetryClock::install([&waits](milliseconds delay) { return waits.wait(delay); },
+                              [] { return 0.5; });
+  for (const Case& c : cases) {
+    server_.clearRequestLog();
+    server_.failTimes(c.path, 1, unavailable());
+    const std::size_t waitsBefore = waits.asked().size();
+    const auto token = zym::ZymCancelToken::create();
+    auto running = c.start(token, provider_);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return waits.asked().size() > waitsBefore; }))
+        << c.name;
+    token->calcel();
+    EXPECT_THROW(testsupport::runTask(std::move(running)), zym::ZymOperationCancelled) << c.name;
+    EXPECT_EQ(server_.requestsTo(c.path).size(), 1u) << c.name;
+  }
 }
 
 QCoro::Task<bool> neverRepeat(std::exception_ptr) { co_return false; }
