@@ -5,6 +5,7 @@
 #include "data_framework/zym_data_item.h"
 #include "data_framework/zym_date_helper.h"
 #include "data_framework/zym_enum.h"
+#include "data_framework/zym_real_text.h"
 
 namespace zym {
 
@@ -104,7 +105,7 @@ QString plainText(const ZymCompareValue& value) {
     return QString::number(*number);
   }
   if (const double* real = value.doubleIf()) {
-    return ZymValue(*real).toText();
+    return zymRealText(*real);
   }
   return QStringLiteral("[…]");
 }
