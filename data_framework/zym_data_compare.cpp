@@ -194,6 +194,8 @@ ZymCompareValue::ZymCompareValue(const QStringList& texts)
     : value_(List(texts.begin(), texts.end())) {}
 ZymCompareValue::ZymCompareValue(const ZymCompare& nested)
     : value_(std::make_unique<ZymCompare>(nested)) {}
+ZymCompareValue::ZymCompareValue(ZymCompare&& nested)
+    : value_(std::make_unique<ZymCompare>(std::move(nested))) {}
 
 ZymCompareValue::ZymCompareValue(const ZymCompareValue& other) { *this = other; }
 ZymCompareValue::ZymCompareValue(ZymCompareValue&& other) noexcept = default;
