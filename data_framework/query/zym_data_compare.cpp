@@ -5,6 +5,7 @@
 #include "data_framework/records/zym_data_item.h"
 #include "data_framework/records/zym_date_helper.h"
 #include "data_framework/records/zym_enum.h"
+#include "data_framework/records/zym_real_text.h"
 
 namespace zym {
 
@@ -104,7 +105,7 @@ QString plainText(const ZymCompareValue& value) {
     return QString::number(*number);
   }
   if (const double* real = value.doubleIf()) {
-    return ZymValue(*real).toText();
+    return zymRealText(*real);
   }
   return QStringLiteral("[…]");
 }
@@ -193,6 +194,8 @@ ZymCompareValue::ZymCompareValue(const QStringList& texts)
     : value_(List(texts.begin(), texts.end())) {}
 ZymCompareValue::ZymCompareValue(const ZymCompare& nested)
     : value_(std::make_unique<ZymCompare>(nested)) {}
+ZymCompareValue::ZymCompareValue(ZymCompare&& nested)
+    : value_(std::make_unique<ZymCompare>(std::move(nested))) {}
 
 ZymCompareValue::ZymCompareValue(const ZymCompareValue& other) { *this = other; }
 ZymCompareValue::ZymCompareValue(ZymCompareValue&& other) noexcept = default;

@@ -67,6 +67,9 @@ class ZymCompareValue final {
   ZymCompareValue(List values);
   ZymCompareValue(const QStringList& texts);
   ZymCompareValue(const ZymCompare& nested);
+  // Takes the nested filter over: filters built level by level (a reader of the JSON form)
+  // hand each group up by moving, so reading N levels never copies a level again.
+  ZymCompareValue(ZymCompare&& nested);
 
   ZymCompareValue(const ZymCompareValue& other);
   ZymCompareValue(ZymCompareValue&& other) noexcept;

@@ -121,8 +121,9 @@ struct ZymCopyOptions {
   bool onlyMapFields = false;
   // Source field name -> target field name.
   QHash<QString, QString> translateMap{};
-  // Copy only the fields the source holds (and table parts it loaded): the cache merge
-  // uses it so that a partial answer never wipes values it did not carry.
+  // Copy only the fields the source holds (and table parts it loaded), in the record and in
+  // the table-part rows it shares with the target: the cache merge uses it so that a
+  // partial answer never wipes values it did not carry.
   bool onlySetFields = false;
 };
 
@@ -339,7 +340,7 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
   void readAdditionalData(const nlohmann::ordered_json& json);
   void setFieldValueFromJson(const ZymDataField& field, const nlohmann::ordered_json& value);
   void copyTablePart(const ZymDataItem& source, const ZymDataField& field,
-                     const QString& targetName, bool cloneAsCopy);
+                     const QString& targetName, const ZymCopyOptions& options);
   void repointRowOwners(const QString& previousId);
   [[nodiscard]] ZymValue normalise(const ZymDataField& field, const ZymValue& value) const;
 

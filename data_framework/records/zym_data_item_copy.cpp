@@ -23,7 +23,7 @@ void ZymDataItem::copyFieldValues(const ZymDataItem& source, const ZymCopyOption
                                                            : options.translateMap.value(name, name);
 
     if (field.kind() == ZymFieldKind::referenceList) {
-      if (sourceValues.isTableLoaded(name)) copyTablePart(source, field, target, options.cloneAsCopy);
+      if (sourceValues.isTableLoaded(name)) copyTablePart(source, field, target, options);
       continue;
     }
     const ZymDataField* sourceField = sourceFields.find(name);
@@ -42,7 +42,8 @@ void ZymDataItem::copyFieldValues(const ZymDataItem& source, const ZymCopyOption
 }
 
 void ZymDataItem::copyTablePart(const ZymDataItem& source, const ZymDataField& field,
-                                const QString& targetName, bool cloneAsCopy) {
+                                const QString& targetName, const ZymCopyOptions& options) {
+  const bool cloneAsCopy = options.cloneAsCopy;
   // A copy of the source rows first: source and target may share the list.
   const ZymRecordListPtr sourceList = source.getFieldValue(field.name()).recordList();
   const ZymRecordList sourceRows = sourceList ? *sourceList : ZymRecordList{};
@@ -65,7 +66,9 @@ void ZymDataItem::copyTablePart(const ZymDataItem& source, const ZymDataField& f
     if (!sourceRow) continue;
     ZymDataItemPtr row = sourceRow->isEmpty() ? nullptr : targetById.take(sourceRow->id());
     if (row) {
-      row->copyFieldValues(*sourceRow);
+      // A row the target already holds follows the owner's rule: a partial copy of the row
+      // must not wipe the row's other fields either.
+      row->copyFieldValues(*sourceRow, {.onlySetFields = options.onlySetFields});
     } else {
       row = sourceRow->clone(cloneAsCopy);
       if (cloneAsCopy) {

@@ -1,5 +1,6 @@
 #include "data_framework/records/zym_data_exception.h"
 #include "data_framework/records/zym_data_item.h"
+#include "platform/runtime/bounded_json.h"
 #include "platform/runtime/debug_print.h"
 
 #include <chrono>
@@ -27,6 +28,17 @@ bool isBlankJson(const nlohmann::ordered_json& value) {
   if (value.is_null()) return true;
   const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
   return QString::fromStdString(text).trimmed().isEmpty();
+}
+
+// Whether a value of the map nests deeper than JSON from outside may. Only arrays and maps
+// are walked, so a flat record costs nothing.
+bool nestsTooDeep(const nlohmann::ordered_json& map) {
+  for (const auto& value : map) {
+    if (value.is_structured() && runtime::jsonDeeperThan(value, runtime::kMaxJsonDepth - 1)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 class RestoringScope final {
@@ -90,6 +102,13 @@ void ZymDataItem::readFromJson(const nlohmann::ordered_json& json) {
   if (!json.is_object()) {
     throw ZymDataException(QStringLiteral("%1.fromJson: a map expected").arg(typeName()));
   }
+  // Values are copied into the value set and compared recursively: a hostile depth would
+  // overflow the stack, so it is refused before anything is written.
+  if (nestsTooDeep(json)) {
+    throw ZymDataException(QStringLiteral("%1.fromJson: a value nests deeper than %2 levels")
+                               .arg(typeName())
+                               .arg(runtime::kMaxJsonDepth));
+  }
   const ZymFieldList& fields = fieldList();
   for (auto it = json.begin(); it != json.end(); ++it) {
     if (const ZymDataField* field = fields.find(std::string_view(it.key()))) {
@@ -125,7 +144,7 @@ void ZymDataItem::readAdditionalData(const nlohmann::ordered_json& value) {
             .trimmed();
     if (text.isEmpty()) return;
     try {
-      decoded = nlohmann::ordered_json::parse(text.toStdString());
+      decoded = runtime::parseBoundedJson(text.toStdString());
     } catch (const nlohmann::ordered_json::parse_error& error) {
       runtime::debugPrint(
           QStringLiteral("[zym_data] %1.%2: значение не является JSON, дополнительные поля "

@@ -1,23 +1,11 @@
 #include "data_framework/records/zym_value.h"
 
 #include "data_framework/records/zym_data_item.h"
+#include "data_framework/records/zym_real_text.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-
 namespace zym {
-
-namespace {
-
-QString realText(double value) {
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
-    return QString::number(value, 'f', 1);
-  }
-  return QString::number(value, 'g', 17);
-}
-
-}  // namespace
 
 ZymValue ZymValue::fromJson(const nlohmann::ordered_json& json) {
   switch (json.type()) {
@@ -96,7 +84,7 @@ QString ZymValue::toText() const {
     case Kind::integer:
       return QString::number(*intIf());
     case Kind::real:
-      return realText(*doubleIf());
+      return zymRealText(*doubleIf());
     case Kind::text:
       return *stringIf();
     case Kind::dateTime:

@@ -87,9 +87,10 @@ class ZymValue final {
   [[nodiscard]] bool toBool() const;
   [[nodiscard]] QByteArray toBytes() const;
   [[nodiscard]] datetime::DateTime toDateTime() const;
-  // The text form: texts unchanged, "" for null, integers in decimal, reals with at least
-  // one decimal ("7.0"), "true"/"false", dates in ISO-8601, bytes in Base64, a record's
-  // toString, lists as "[a, b]", JSON as its compact text.
+  // The text form: texts unchanged, "" for null, integers in decimal, reals in their
+  // shortest form with at least one decimal ("0.3", "7.0", zymRealText), "true"/"false",
+  // dates in ISO-8601, bytes in Base64, a record's toString, lists as "[a, b]", JSON as its
+  // compact text.
   [[nodiscard]] QString toText() const;
 
   // The JSON form of a stored value: dates as ISO-8601 text, bytes as Base64, a record as

@@ -1,10 +1,13 @@
 #include "platform/engine/standard_codec.h"
 
+#include "platform/runtime/bounded_json.h"
+
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace engine {
 namespace {
@@ -92,6 +95,81 @@ void readAlignment(qsizetype& pos, int alignment) {
   }
 }
 
+// Messages come from plug-ins and the other side of a channel: reading recurses per level of
+// lists and maps, so the nesting is bounded like that of JSON from outside, and a deeper
+// message is malformed instead of a stack overflow.
+constexpr int kMaxMessageDepth = runtime::kMaxJsonDepth;
+
+QVariant readNested(const QByteArray& in, qsizetype& pos, int depth);
+
+QVariant readList(const QByteArray& in, qsizetype& pos, int depth) {
+  const qsizetype size = readSize(in, pos);
+  requireBytes(in, pos, size);  // every element takes at least one byte
+  QVariantList list;
+  list.reserve(size);
+  for (qsizetype i = 0; i < size; ++i) {
+    list.append(readNested(in, pos, depth));
+  }
+  return list;
+}
+
+QVariant readMap(const QByteArray& in, qsizetype& pos, int depth) {
+  const qsizetype size = readSize(in, pos);
+  requireBytes(in, pos, size * 2);
+  QVariantMap map;
+  for (qsizetype i = 0; i < size; ++i) {
+    const QVariant key = readNested(in, pos, depth);
+    if (key.typeId() != QMetaType::QString) {
+      throw CodecError("map key of the channel message is not text");
+    }
+    map.insert(key.toString(), readNested(in, pos, depth));
+  }
+  return map;
+}
+
+// One value at pos; `depth` counts the lists and maps around it.
+QVariant readNested(const QByteArray& in, qsizetype& pos, int depth) {
+  const auto tag = readRaw<quint8>(in, pos);
+  switch (tag) {
+    case kNull:
+      return {};
+    case kTrue:
+      return true;
+    case kFalse:
+      return false;
+    case kInt32:
+      return static_cast<int>(readRaw<qint32>(in, pos));
+    case kInt64:
+      return static_cast<qlonglong>(readRaw<qint64>(in, pos));
+    case kDouble:
+      readAlignment(pos, 8);
+      return readRaw<double>(in, pos);
+    case kString: {
+      const qsizetype size = readSize(in, pos);
+      requireBytes(in, pos, size);
+      QString text = QString::fromUtf8(in.constData() + pos, size);
+      pos += size;
+      return text;
+    }
+    case kBytes: {
+      const qsizetype size = readSize(in, pos);
+      requireBytes(in, pos, size);
+      QByteArray bytes(in.constData() + pos, size);
+      pos += size;
+      return bytes;
+    }
+    case kList:
+    case kMap:
+      if (depth >= kMaxMessageDepth) {
+        throw CodecError("channel message nests deeper than " +
+                         std::to_string(kMaxMessageDepth) + " levels");
+      }
+      return tag == kList ? readList(in, pos, depth + 1) : readMap(in, pos, depth + 1);
+    default:
+      throw CodecError("unknown value tag " + std::to_string(tag) + " in channel message");
+  }
+}
+
 }  // namespace
 
 void StandardMessageCodec::writeValue(QByteArray& out, const QVariant& value) {
@@ -176,61 +254,7 @@ void StandardMessageCodec::writeValue(QByteArray& out, const QVariant& value) {
 }
 
 QVariant StandardMessageCodec::readValue(const QByteArray& in, qsizetype& pos) {
-  const auto tag = readRaw<quint8>(in, pos);
-  switch (tag) {
-    case kNull:
-      return {};
-    case kTrue:
-      return true;
-    case kFalse:
-      return false;
-    case kInt32:
-      return static_cast<int>(readRaw<qint32>(in, pos));
-    case kInt64:
-      return static_cast<qlonglong>(readRaw<qint64>(in, pos));
-    case kDouble:
-      readAlignment(pos, 8);
-      return readRaw<double>(in, pos);
-    case kString: {
-      const qsizetype size = readSize(in, pos);
-      requireBytes(in, pos, size);
-      QString text = QString::fromUtf8(in.constData() + pos, size);
-      pos += size;
-      return text;
-    }
-    case kBytes: {
-      const qsizetype size = readSize(in, pos);
-      requireBytes(in, pos, size);
-      QByteArray bytes(in.constData() + pos, size);
-      pos += size;
-      return bytes;
-    }
-    case kList: {
-      const qsizetype size = readSize(in, pos);
-      requireBytes(in, pos, size);  // every element takes at least one byte
-      QVariantList list;
-      list.reserve(size);
-      for (qsizetype i = 0; i < size; ++i) {
-        list.append(readValue(in, pos));
-      }
-      return list;
-    }
-    case kMap: {
-      const qsizetype size = readSize(in, pos);
-      requireBytes(in, pos, size * 2);
-      QVariantMap map;
-      for (qsizetype i = 0; i < size; ++i) {
-        const QVariant key = readValue(in, pos);
-        if (key.typeId() != QMetaType::QString) {
-          throw CodecError("map key of the channel message is not text");
-        }
-        map.insert(key.toString(), readValue(in, pos));
-      }
-      return map;
-    }
-    default:
-      throw CodecError("unknown value tag " + std::to_string(tag) + " in channel message");
-  }
+  return readNested(in, pos, 0);
 }
 
 QByteArray StandardMessageCodec::encode(const QVariant& value) {

@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <coroutine>
+#include <string_view>
 #include <utility>
 
 #include "platform/http/flow_context.h"
 #include "platform/http/http_overrides.h"
+#include "platform/runtime/bounded_json.h"
 
 namespace http {
 namespace {
@@ -75,7 +77,10 @@ nlohmann::ordered_json decodeBody(const QByteArray& body, const QByteArray& cont
     return nullptr;
   }
   try {
-    return nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
+    // Bounded: a hostile nesting in an answer fails here as unreadable JSON, before any
+    // recursive copy or comparison of it could overflow the stack.
+    return runtime::parseBoundedJson(
+        std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
   } catch (const nlohmann::json::parse_error&) {
     if (strict) {
       throw;

@@ -97,6 +97,31 @@ TEST_F(DataClientTest, MergingAPartialCopyKeepsTheFieldsItDidNotCarry) {
   EXPECT_EQ(full->toJson()["name"], "Lions");
 }
 
+TEST_F(DataClientTest, MergingAPartialCopyKeepsTheRowFieldsItDidNotCarry) {
+  auto full = fromJson(json{{"id", "t-1"},
+                            {"players", json::array({json{{"id", "p-1"}, {"name", "Ann"}, {"number", 7}},
+                                                     json{{"id", "p-2"}, {"name", "Bob"}}})}});
+  client().addItemToCache(full);
+  const zym::ZymDataItemPtr ann = full->rowsValue("players")->at(0);
+  // A later answer whose rows carry fewer fields: p-1 its number only, and a new row p-3.
+  auto partial = fromJson(json{{"id", "t-1"},
+                               {"players", json::array({json{{"id", "p-1"}, {"number", 9}},
+                                                        json{{"id", "p-3"}, {"name", "Cid"}}})}});
+  client().addItemToCache(partial);
+
+  const zym::ZymRecordListPtr rows = full->rowsValue("players");
+  ASSERT_EQ(rows->size(), 2u);
+  EXPECT_EQ(rows->at(0), ann);
+  EXPECT_EQ(ann->intValue("number"), 9);
+  EXPECT_EQ(ann->stringValue("name"), "Ann");
+  EXPECT_EQ(rows->at(1)->id(), "p-3");
+  EXPECT_EQ(rows->at(1)->stringValue("name"), "Cid");
+  // So the next post of the owner still sends the row's name.
+  const json posted = full->toJson();
+  EXPECT_EQ(posted["players"][0]["name"], "Ann");
+  EXPECT_EQ(posted["players"][0]["number"], 9);
+}
+
 TEST_F(DataClientTest, ItemsWithoutKeyAreNotCached) {
   client().addItemToCache(fromJson(json{{"id", ""}}));
   auto note = std::make_shared<Note>();

@@ -490,4 +490,42 @@ TEST_F(ZymDataCompareTest, CloneCopiesGroupsAndListsButSharesRecords) {
   EXPECT_EQ(original.fromJson(), original.clone().fromJson());
 }
 
+TEST_F(ZymDataCompareTest, NestedGroupsHandedUpByMovingAreTakenOverNotCopied) {
+  // Each level takes the group below it by moving, as a reader of the JSON form builds it.
+  // A copy would deep-copy every level below again (quadratic in the depth); taken over,
+  // the innermost condition stays the one that was built first.
+  constexpr int kLevels = 500;
+  ZymCompare filter;
+  filter.add("rank", 5);
+  const zym::ZymCompareParam* innermost = filter.paramList().data();
+  for (int level = 1; level < kLevels; ++level) {
+    ZymCompare outer(level % 2 == 0 ? ZymLogicalOperator::And : ZymLogicalOperator::Or);
+    outer.add("cmp", std::move(filter));
+    filter = std::move(outer);
+  }
+
+  int depth = 1;
+  const ZymCompare* node = &filter;
+  while (const ZymCompare* nested = node->paramList().front().value().nested()) {
+    node = nested;
+    ++depth;
+  }
+  EXPECT_EQ(depth, kLevels);
+  EXPECT_EQ(node->paramList().data(), innermost);
+  EXPECT_FALSE(filter.isEmpty());
+  EXPECT_TRUE(filter.isValid(*record_));
+  EXPECT_FALSE(filter.isValid(*team("t2", "Blue Lions", 6)));
+
+  const nlohmann::ordered_json json = filter.toJson();
+  int groups = 0;
+  const nlohmann::ordered_json* value = &json;
+  while (value->is_object() && value->contains("ParamList")) {
+    ++groups;
+    value = &(*value)["ParamList"][0]["Value"];
+  }
+  EXPECT_EQ(groups, kLevels);
+  EXPECT_EQ(*value, 5);
+}
+
 }  // namespace
+

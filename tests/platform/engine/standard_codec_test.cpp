@@ -206,4 +206,40 @@ TEST(StandardCodecMalformed, EveryCutOfAValidMessageThrows) {
   }
 }
 
+// `levels` one-element lists around a null: [[[...null...]]].
+QByteArray nestedLists(int levels) {
+  QByteArray out;
+  out.reserve(levels * 2 + 1);
+  for (int i = 0; i < levels; ++i) {
+    out.append(static_cast<char>(0x0c)).append(static_cast<char>(0x01));
+  }
+  out.append(static_cast<char>(0x00));
+  return out;
+}
+
+int listDepth(QVariant value) {
+  int depth = 0;
+  while (value.typeId() == QMetaType::QVariantList) {
+    ++depth;
+    value = value.toList().value(0);
+  }
+  return depth;
+}
+
+TEST(StandardCodecNesting, ReadsNestingUpToTheBound) {
+  const QVariant value = StandardMessageCodec::decode(nestedLists(512));
+  EXPECT_EQ(listDepth(value), 512);
+  EXPECT_EQ(StandardMessageCodec::encode(value), nestedLists(512));
+}
+
+TEST(StandardCodecNesting, DeeperMessagesAreMalformedNotAStackOverflow) {
+  // 50,000 levels is about 100 KB: small for a channel, deep enough to overflow a recursion.
+  for (const int levels : {513, 50'000}) {
+    EXPECT_THROW((void)StandardMessageCodec::decode(nestedLists(levels)), CodecError) << levels;
+  }
+  // Maps count as levels too: a map {"k": <512 lists>} is one level too deep.
+  const QByteArray map = bytes({0x0d, 0x01, 0x07, 0x01, 'k'}) + nestedLists(512);
+  EXPECT_THROW((void)StandardMessageCodec::decode(map), CodecError);
+}
+
 }  // namespace
