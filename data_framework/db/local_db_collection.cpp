@@ -503,7 +503,8 @@ void LocalDbCollection::transaction(const std::function<void()>& work) {
 }
 
 void LocalDbCollection::carryRow(const LocalDbStoredRow& row, LocalDbCarry how) {
-  const QString at = where(QStringLiteral("carry record %1 of table \"%2\"").arg(row.id, row.table));
+  const QString at =
+      where(QStringLiteral("carry record %1 of table \"%2\"").arg(row.id, row.table));
   QSqlQuery insert(db_);
   if (how == LocalDbCarry::replace) {
     prepare(insert,
@@ -535,7 +536,8 @@ void LocalDbCollection::carryRow(const LocalDbStoredRow& row, LocalDbCarry how) 
     if (insert.numRowsAffected() > 0) {
       QSqlQuery unmark(db_);
       prepare(unmark,
-              QStringLiteral("DELETE FROM zym_deleted WHERE table_name = ? AND id = ? AND stamp <= ?"),
+              QStringLiteral("DELETE FROM zym_deleted "
+                             "WHERE table_name = ? AND id = ? AND stamp <= ?"),
               at);
       unmark.addBindValue(row.table);
       unmark.addBindValue(row.id);
@@ -548,11 +550,13 @@ void LocalDbCollection::carryRow(const LocalDbStoredRow& row, LocalDbCarry how) 
 
 void LocalDbCollection::carryDeletion(const LocalDbDeletion& deletion, LocalDbCarry how) {
   const QString at =
-      where(QStringLiteral("carry deletion of %1 of table \"%2\"").arg(deletion.id, deletion.table));
+      where(QStringLiteral("carry deletion of %1 of table \"%2\"")
+                .arg(deletion.id, deletion.table));
   if (how == LocalDbCarry::merge) {
     QSqlQuery remove(db_);
     prepare(remove,
-            QStringLiteral("DELETE FROM zym_records WHERE table_name = ? AND id = ? AND stamp <= ?"),
+            QStringLiteral("DELETE FROM zym_records "
+                           "WHERE table_name = ? AND id = ? AND stamp <= ?"),
             at);
     remove.addBindValue(deletion.table);
     remove.addBindValue(deletion.id);
@@ -607,7 +611,8 @@ LocalDbSalvageResult LocalDbCollection::carryFrom(const QString& sourceFilePath,
 
 void LocalDbCollection::dropDeletionMarks() {
   requireOpen(QStringLiteral("access"));
-  execText(db_, QStringLiteral("DELETE FROM zym_deleted"), where(QStringLiteral("drop deletion marks")));
+  execText(db_, QStringLiteral("DELETE FROM zym_deleted"),
+           where(QStringLiteral("drop deletion marks")));
 }
 
 qsizetype LocalDbCollection::deletionMarkCount() {

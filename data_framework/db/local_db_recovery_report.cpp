@@ -4,9 +4,10 @@ namespace zym {
 
 QString LocalDbRecoveryReport::text() const {
   if (kind == Kind::notOpened) {
-    return QStringLiteral("local store: collection %1 did not open (%2); its records are not "
-                          "available in this run and stay in its file, to be carried back at "
-                          "a later start")
+    return QStringLiteral(
+               "local store: collection %1 did not open (%2); its records are not "
+               "available in this run and stay in its file, to be carried back at "
+               "a later start")
         .arg(collection, reason);
   }
   QString lost;
@@ -20,8 +21,9 @@ QString LocalDbRecoveryReport::text() const {
   const QString kept = keptAs.isEmpty()
                            ? QStringLiteral("the damaged file could not be moved aside")
                            : QStringLiteral("the damaged file is kept as %1").arg(keptAs);
-  return QStringLiteral("local store: collection %1 is damaged (%2); %3 record(s) carried "
-                        "into %4, %5; %6")
+  return QStringLiteral(
+             "local store: collection %1 is damaged (%2); %3 record(s) carried "
+             "into %4, %5; %6")
       .arg(collection, reason)
       .arg(recordsCarried)
       .arg(carriedInto, lost, kept);

@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
-
 #include <atomic>
 #include <limits>
 #include <optional>
@@ -161,8 +160,8 @@ class Salvage final {
       }
       const std::optional<qint64> resume = firstReadableAfter(last);
       const qint64 gapEnd = resume ? *resume : kLastRowid;
-      for (auto rowid = indexed_.upper_bound(last);
-           rowid != indexed_.end() && *rowid <= gapEnd; ++rowid) {
+      for (auto rowid = indexed_.upper_bound(last); rowid != indexed_.end() && *rowid <= gapEnd;
+           ++rowid) {
         if (!read_.contains(*rowid)) {
           readOne(*rowid);
         }
@@ -263,8 +262,8 @@ void readDeletions(QSqlDatabase& db, const std::function<void(const LocalDbDelet
   query.setForwardOnly(true);
   if (query.exec(QStringLiteral("SELECT table_name, id, stamp FROM zym_deleted"))) {
     while (query.next()) {
-      onDeletion({query.value(0).toString(), query.value(1).toString(),
-                  query.value(2).toLongLong()});
+      onDeletion(
+          {query.value(0).toString(), query.value(1).toString(), query.value(2).toLongLong()});
     }
   }
   // Deletion marks only keep older copies elsewhere from coming back; none are counted.
@@ -286,7 +285,8 @@ LocalDbSalvageResult salvageLocalDbFile(
   if (!info.exists()) {
     return result;
   }
-  if (info.isFile() && info.size() == 0 && QFileInfo(filePath + QStringLiteral("-wal")).size() == 0) {
+  if (info.isFile() && info.size() == 0 &&
+      QFileInfo(filePath + QStringLiteral("-wal")).size() == 0) {
     result.damaged = true;
     result.moreMayBeLost = true;
     result.problem = QStringLiteral("the file is empty");

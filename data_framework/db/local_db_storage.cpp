@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -124,11 +125,22 @@ std::shared_ptr<LocalDbCollection> LocalDbStorage::replaceDamaged(int index,
     reportDamage(index, reason, kept, salvage, index);
     return fresh;
   } catch (const std::exception& error) {
-    note(QStringLiteral("local store: no fresh collection %1 in place of the damaged one (%2); "
-                        "the damaged file is kept as %3")
-             .arg(collectionName(databaseName_, index), QString::fromUtf8(error.what()), kept));
+    // Its records were not carried: it goes back in place, untouched, for the next start.
+    note(QStringLiteral("local store: no fresh collection %1 in place of the damaged one (%2)")
+             .arg(collectionName(databaseName_, index), QString::fromUtf8(error.what())));
+    putBack(kept, index);
+    reportNotOpened(index, reason);
     return nullptr;
   }
+}
+
+void LocalDbStorage::putBack(const QString& kept, int index) {
+  const QString path = collectionFilePath(index);
+  removeFiles(path);
+  if (!moveFiles(kept, path)) {
+    note(QStringLiteral("local store: the damaged file stays at %1").arg(kept));
+  }
+  unopenedIndexes_.insert(index);
 }
 
 void LocalDbStorage::carryBackOthers() {
@@ -176,12 +188,13 @@ void LocalDbStorage::carryBack(int index) {
     salvage = collection_->carryFrom(source, LocalDbCarry::merge);
   } catch (const std::exception& error) {
     // The open collection could not take them: the file stays for the next start.
+    note(QStringLiteral("local store: records of %1 could not be carried back (%2)")
+             .arg(name, QString::fromUtf8(error.what())));
     if (source == path) {
       unopenedIndexes_.insert(index);
+    } else {
+      putBack(source, index);
     }
-    note(QStringLiteral("local store: records of %1 could not be carried back (%2); they stay "
-                        "in %3")
-             .arg(name, QString::fromUtf8(error.what()), source));
     return;
   }
   if (source != path) {
@@ -202,6 +215,40 @@ void LocalDbStorage::carryBack(int index) {
            .arg(name, collectionName(databaseName_, collectionIndex_)));
 }
 
+namespace {
+
+const std::array<QString, 3> kLogSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                              QStringLiteral("-journal")};
+
+}  // namespace
+
+bool LocalDbStorage::moveFiles(const QString& from, const QString& to) {
+  if (!QFile::rename(from, to)) {
+    return false;
+  }
+  // Its logs belong to it: a log left behind would be read into another file of that name.
+  for (const QString& log : kLogSuffixes) {
+    if (QFileInfo::exists(from + log) && !QFile::rename(from + log, to + log) &&
+        !(log == QStringLiteral("-shm") && QFile::remove(from + log))) {
+      QFile::rename(to, from);
+      note(QStringLiteral("local store: cannot move %1 to %2").arg(from + log, to + log));
+      return false;
+    }
+  }
+  return true;
+}
+
+void LocalDbStorage::removeFiles(const QString& path) {
+  // The file first: while it stays, so do its logs.
+  if (QFileInfo::exists(path) && !QFile::remove(path)) {
+    note(QStringLiteral("local store: cannot remove %1").arg(path));
+    return;
+  }
+  for (const QString& log : kLogSuffixes) {
+    QFile::remove(path + log);
+  }
+}
+
 QString LocalDbStorage::keepDamagedFile(const QString& filePath) const {
   const QString suffix = QStringLiteral(".sqlite");
   const QString base = filePath.endsWith(suffix) ? filePath.chopped(suffix.size()) : filePath;
@@ -212,32 +259,19 @@ QString LocalDbStorage::keepDamagedFile(const QString& filePath) const {
       break;
     }
   }
-  if (!QFile::rename(filePath, kept)) {
+  if (!moveFiles(filePath, kept)) {
     note(QStringLiteral("local store: cannot move the damaged file %1 aside").arg(filePath));
     return {};
-  }
-  // Its logs belong to it: a log left behind would be read into the fresh file.
-  for (const QString& log : {QStringLiteral("-wal"), QStringLiteral("-shm"),
-                             QStringLiteral("-journal")}) {
-    if (QFileInfo::exists(filePath + log) && !QFile::rename(filePath + log, kept + log) &&
-        !QFile::remove(filePath + log)) {
-      QFile::rename(kept, filePath);
-      note(QStringLiteral("local store: cannot move the log %1 aside").arg(filePath + log));
-      return {};
-    }
   }
   return kept;
 }
 
 void LocalDbStorage::removeCollectionFile(int index) const {
   const QString path = collectionFilePath(index);
-  for (const QString& log : {QStringLiteral("-wal"), QStringLiteral("-shm"),
-                             QStringLiteral("-journal")}) {
-    QFile::remove(path + log);
-  }
-  if (!QFile::remove(path)) {
-    note(QStringLiteral("local store: cannot remove %1 after carrying it back; it will be "
-                        "carried again (the newest copies still win)")
+  removeFiles(path);
+  if (QFileInfo::exists(path)) {
+    note(QStringLiteral("local store: %1 stays after being carried back; it will be carried "
+                        "again (the newest copies still win)")
              .arg(path));
   }
 }

@@ -112,6 +112,11 @@ class LocalDbStorage final {
   [[nodiscard]] std::shared_ptr<LocalDbCollection> openMoveTarget(int index);
   // Moves a damaged file (and its logs) aside; the new path, or empty when it stayed.
   [[nodiscard]] QString keepDamagedFile(const QString& filePath) const;
+  // Puts a file moved aside back as the collection of the index, kept from moves.
+  void putBack(const QString& kept, int index);
+  // A file with its logs: moved (false when it stayed), removed.
+  static bool moveFiles(const QString& from, const QString& to);
+  static void removeFiles(const QString& path);
   void removeCollectionFile(int index) const;
   void report(LocalDbRecoveryReport report);
   void reportNotOpened(int index, const QString& reason);

@@ -22,6 +22,12 @@ QStringList idsOf(const std::vector<LocalDbRecord>& records) {
   return ids;
 }
 
+// About 210 bytes holding "row-NNN" once: about nineteen rows to a page.
+std::string rowText(int i) {
+  return QStringLiteral("row-%1 ").arg(i, 3, 10, QLatin1Char('0')).toStdString() +
+         std::string(200, 'y');
+}
+
 class LocalDbCollectionTest : public ::testing::Test {
  protected:
   [[nodiscard]] QString path() const { return dir_.filePath(QStringLiteral("store.sqlite")); }
@@ -230,17 +236,21 @@ TEST_F(LocalDbCollectionTest, AMergeKeepsTheCopyWrittenLastDeletionsIncluded) {
   EXPECT_FALSE(carried.damaged);
   const auto records = here->readAll(QStringLiteral("A"));
   EXPECT_EQ(idsOf(records), (QStringList{"newer-here", "newer-there", "only-there"}));
-  EXPECT_EQ(here->read(QStringLiteral("A"), QStringLiteral("newer-here")), (ordered_json{{"v", "here"}}));
-  EXPECT_EQ(here->read(QStringLiteral("A"), QStringLiteral("newer-there")), (ordered_json{{"v", "there"}}));
+  EXPECT_EQ(here->read(QStringLiteral("A"), QStringLiteral("newer-here")),
+            (ordered_json{{"v", "here"}}));
+  EXPECT_EQ(here->read(QStringLiteral("A"), QStringLiteral("newer-there")),
+            (ordered_json{{"v", "there"}}));
   // Merging the same file again changes nothing.
   (void)here->carryFrom(otherPath, LocalDbCarry::merge);
-  EXPECT_EQ(idsOf(here->readAll(QStringLiteral("A"))), (QStringList{"newer-here", "newer-there", "only-there"}));
+  EXPECT_EQ(idsOf(here->readAll(QStringLiteral("A"))),
+            (QStringList{"newer-here", "newer-there", "only-there"}));
   // A later write still comes after everything carried, whatever the clock says.
   LocalDbCollection::setStampClockForTesting([] { return 10; });
   here->write(QStringLiteral("A"), QStringLiteral("newer-here"), {{"v", "latest"}});
   LocalDbCollection::setStampClockForTesting({});
   (void)here->carryFrom(otherPath, LocalDbCarry::merge);
-  EXPECT_EQ(here->read(QStringLiteral("A"), QStringLiteral("newer-here")), (ordered_json{{"v", "latest"}}));
+  EXPECT_EQ(here->read(QStringLiteral("A"), QStringLiteral("newer-here")),
+            (ordered_json{{"v", "latest"}}));
 }
 
 TEST_F(LocalDbCollectionTest, ACopyReadsPastADamagedPageAndCountsWhatItLost) {
@@ -249,9 +259,7 @@ TEST_F(LocalDbCollectionTest, ACopyReadsPastADamagedPageAndCountsWhatItLost) {
     auto source = LocalDbCollection::open(sourcePath, {"A"});
     source->transaction([&] {
       for (int i = 0; i < 200; ++i) {
-        source->write(QStringLiteral("A"), QStringLiteral("r%1").arg(i),
-                      {{"text", QStringLiteral("row-%1 ").arg(i, 3, 10, QLatin1Char('0')).toStdString() +
-                                    std::string(200, 'y')}});
+        source->write(QStringLiteral("A"), QStringLiteral("r%1").arg(i), {{"text", rowText(i)}});
       }
     });
     // A row larger than a page, on pages of its own.
@@ -269,7 +277,8 @@ TEST_F(LocalDbCollectionTest, ACopyReadsPastADamagedPageAndCountsWhatItLost) {
   EXPECT_FALSE(carried.moreMayBeLost);
   EXPECT_EQ(carried.rowsLost, first + second);
   EXPECT_EQ(carried.rowsRead, 201 - first - second);
-  EXPECT_TRUE(carried.problem.contains(QStringLiteral("malformed"))) << carried.problem.toStdString();
+  EXPECT_TRUE(carried.problem.contains(QStringLiteral("malformed")))
+      << carried.problem.toStdString();
   EXPECT_EQ(target->recordCount(), 201 - first - second);
   const auto big = target->read(QStringLiteral("A"), QStringLiteral("big"));
   ASSERT_TRUE(big.has_value());
@@ -285,9 +294,7 @@ TEST_F(LocalDbCollectionTest, ADamagedFileDoesNotOpenAndSaysSo) {
     auto store = openStore();
     store->transaction([&] {
       for (int i = 0; i < 100; ++i) {
-        store->write(QStringLiteral("A"), QStringLiteral("r%1").arg(i),
-                     {{"text", QStringLiteral("row-%1 ").arg(i, 3, 10, QLatin1Char('0')).toStdString() +
-                                   std::string(200, 'y')}});
+        store->write(QStringLiteral("A"), QStringLiteral("r%1").arg(i), {{"text", rowText(i)}});
       }
     });
   }

@@ -1,7 +1,4 @@
-#include "data_framework/db/local_db_collection.h"
-#include "data_framework/db/zym_local_db.h"
-#include "tests/data_framework/db/local_db_records_fixture.h"
-#include "tests/data_framework/db/local_db_test_support.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -9,7 +6,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "data_framework/db/local_db_collection.h"
+#include "data_framework/db/zym_local_db.h"
+#include "tests/data_framework/db/local_db_records_fixture.h"
+#include "tests/data_framework/db/local_db_test_support.h"
 
 // A write is on disk when postItems returns: a program killed right after it keeps the
 // record. The writer program runs on a file system layer that loses every write not yet
@@ -66,9 +66,9 @@ TEST(LocalDbDurabilityTest, ARecordIsKeptWhenTheProgramIsKilledRightAfterTheWrit
 TEST(LocalDbDurabilityTest, ControlAStoreThatDoesNotSyncLosesTheRecordInTheSameTest) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const Outcome outcome =
-      writeAndKill(dir.path(), QStringLiteral("n1"),
-                   {QStringLiteral("--lose-unsynced-writes"), QStringLiteral("--synchronous=NORMAL")});
+  const Outcome outcome = writeAndKill(
+      dir.path(), QStringLiteral("n1"),
+      {QStringLiteral("--lose-unsynced-writes"), QStringLiteral("--synchronous=NORMAL")});
   ASSERT_TRUE(outcome.written) << outcome.errors.toStdString();
   EXPECT_FALSE(storedNote(dir.path(), QStringLiteral("n1")).has_value());
 }

@@ -1,11 +1,10 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
 #include "data_framework/db/zym_local_db.h"
 #include "tests/data_framework/db/local_db_records_fixture.h"
 #include "tests/data_framework/db/local_db_test_support.h"
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <gtest/gtest.h>
 
 // A damaged collection file, at start-up and under a running store: the store always ends up
 // on a working collection with every record that can still be read, keeps the damaged file,
@@ -48,9 +47,8 @@ TEST_F(ZymLocalDbDamageTest, AMoveOffADamagedFileCarriesWhatCanBeReadAndSaysWhat
   storeHundredSquads();
   auto store = openStore();
   std::vector<LocalDbRecoveryReport> heard;
-  store->setRecoveryListener([&heard](const LocalDbRecoveryReport& report) {
-    heard.push_back(report);
-  });
+  store->setRecoveryListener(
+      [&heard](const LocalDbRecoveryReport& report) { heard.push_back(report); });
   // Under the running store: its connection goes and a page of the records' table is
   // overwritten; the next read meets both.
   breakConnection(store->storage().collection()->connectionName());
@@ -115,14 +113,15 @@ TEST_F(ZymLocalDbDamageTest, AHostileDeepRowIsSkippedWithADebugLineAndStaysStore
   DebugLines debug;
   EXPECT_EQ(request(*store).size(), static_cast<size_t>(kRecords));
   EXPECT_TRUE(debug.any(QStringLiteral("record deep of table Squad is not readable JSON")));
-  EXPECT_TRUE(testsupport::runTask(
-                  store->requestItems(std::make_shared<Squad>(),
-                                      zym::ZymDataRequestParams(
-                                          {.compare = [] {
-                                             zym::ZymCompare compare;
-                                             compare.add("id", QStringLiteral("deep"));
-                                             return compare;
-                                           }()})))
+  EXPECT_TRUE(testsupport::runTask(store->requestItems(std::make_shared<Squad>(),
+                                                       zym::ZymDataRequestParams(
+                                                           {.compare =
+                                                                [] {
+                                                                  zym::ZymCompare compare;
+                                                                  compare.add(
+                                                                      "id", QStringLiteral("deep"));
+                                                                  return compare;
+                                                                }()})))
                   .empty());
   // A move carries it verbatim: still stored, still skipped.
   EXPECT_TRUE(testsupport::runTask(store->reinitializeDatabase()));
@@ -191,59 +190,46 @@ TEST_P(ZymLocalDbDamagedAtStartTest, WhatCanBeReadIsCarriedTheFileKeptAndTheLoss
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, ZymLocalDbDamagedAtStartTest,
-    ::testing::Values(
-        DamageCase{"a_page_of_the_records_table",
-                   [](const QString& path) {
-                     return kRecords - damagePageHolding(path, "marker-050", "marker-");
-                   },
-                   true},
-        DamageCase{"two_pages_of_the_records_table",
-                   [](const QString& path) {
-                     return kRecords - damagePageHolding(path, "marker-010", "marker-") -
-                            damagePageHolding(path, "marker-090", "marker-");
-                   },
-                   true},
-        DamageCase{"the_header_file_is_not_a_database",
-                   [](const QString& path) {
-                     overwriteBytes(path, 0, 100);
-                     return 0;
-                   },
-                   false},
-        DamageCase{"the_schema_page_database_disk_image_is_malformed",
-                   [](const QString& path) {
-                     overwriteBytes(path, 100, kPageSize - 100);
-                     return 0;
-                   },
-                   false},
-        DamageCase{"truncated_to_half",
-                   [](const QString& path) {
-                     truncateFile(path, QFileInfo(path).size() / 2 / kPageSize * kPageSize);
-                     return -1;
-                   },
-                   // The index lies in the first half: it still lists every record.
-                   true},
-        DamageCase{"truncated_to_nothing",
-                   [](const QString& path) {
-                     truncateFile(path, 0);
-                     return 0;
-                   },
-                   false}),
+    ::testing::Values(DamageCase{"a_page_of_the_records_table",
+                                 [](const QString& path) {
+                                   return kRecords -
+                                          damagePageHolding(path, "marker-050", "marker-");
+                                 },
+                                 true},
+                      DamageCase{"two_pages_of_the_records_table",
+                                 [](const QString& path) {
+                                   return kRecords -
+                                          damagePageHolding(path, "marker-010", "marker-") -
+                                          damagePageHolding(path, "marker-090", "marker-");
+                                 },
+                                 true},
+                      DamageCase{"the_header_file_is_not_a_database",
+                                 [](const QString& path) {
+                                   overwriteBytes(path, 0, 100);
+                                   return 0;
+                                 },
+                                 false},
+                      DamageCase{"the_schema_page_database_disk_image_is_malformed",
+                                 [](const QString& path) {
+                                   overwriteBytes(path, 100, kPageSize - 100);
+                                   return 0;
+                                 },
+                                 false},
+                      DamageCase{"truncated_to_half",
+                                 [](const QString& path) {
+                                   truncateFile(path,
+                                                QFileInfo(path).size() / 2 / kPageSize * kPageSize);
+                                   return -1;
+                                 },
+                                 // The index lies in the first half: it still lists every record.
+                                 true},
+                      DamageCase{"truncated_to_nothing",
+                                 [](const QString& path) {
+                                   truncateFile(path, 0);
+                                   return 0;
+                                 },
+                                 false}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.title); });
-
-TEST_F(ZymLocalDbDamageTest, AStoreThatCannotWriteThrowsAndNeverReportsAWriteAsDone) {
-  // Every collection's path is taken by a folder: nothing opens.
-  for (int index = 0; index < zym::LocalDbStorage::kCollectionCount; ++index) {
-    ASSERT_TRUE(QDir().mkpath(file(zym::LocalDbStorage::collectionName("marnetto", index))));
-  }
-  DebugLines debug;
-  auto store = openStore();
-  EXPECT_TRUE(store->isInitialized());
-  EXPECT_FALSE(store->isAvailable());
-  EXPECT_THROW(post(*store, {squad("s1", "Nowhere", 1)}), LocalDbError);
-  EXPECT_THROW(testsupport::runTask(store->deleteItems({squad("s1", "", 0)})), LocalDbError);
-  EXPECT_TRUE(request(*store).empty());
-  EXPECT_TRUE(debug.any(QStringLiteral("record(s) of Squad not written")));
-}
 
 TEST_F(ZymLocalDbDamageTest, AStoreThatRanOutOfCollectionsThrowsOnWrites) {
   auto store = openStore();

@@ -8,23 +8,22 @@
 //   --synchronous=<mode>    overrides the store's PRAGMA synchronous after it opened (for the
 //                           control case showing that the test notices a store that does
 //                           not sync)
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
 #include "data_framework/db/zym_local_db.h"
 #include "data_framework/zym_data_client.h"
 #include "data_framework/zym_data_field.h"
 #include "data_framework/zym_data_provider.h"
 #include "tests/data_framework/db/writer/unsynced_write_vfs.h"
 #include "tests/support/declared_record.h"
-
-#include <QCoreApplication>
-#include <QCoroTask>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
-#include <cstdio>
-#include <exception>
-#include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -46,8 +45,9 @@ int fail(const char* text) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    return fail("usage: local_db_writer <directory> <id> [--lose-unsynced-writes] "
-                "[--synchronous=<mode>]");
+    return fail(
+        "usage: local_db_writer <directory> <id> [--lose-unsynced-writes] "
+        "[--synchronous=<mode>]");
   }
   QString synchronous;
   for (int i = 3; i < argc; ++i) {
@@ -67,11 +67,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<zym::ZymLocalDb> store;
   try {
     auto& client = zym::ZymDataClient::client();
-    client.registerDataItem(std::make_shared<DurableNote>(), std::make_shared<zym::ZymDataProvider>());
-    store = std::make_unique<zym::ZymLocalDb>(zym::LocalDbOptions{QString::fromLocal8Bit(argv[1]), {}});
+    client.registerDataItem(std::make_shared<DurableNote>(),
+                            std::make_shared<zym::ZymDataProvider>());
+    store =
+        std::make_unique<zym::ZymLocalDb>(zym::LocalDbOptions{QString::fromLocal8Bit(argv[1]), {}});
     QCoro::waitFor(store->init());
     if (!synchronous.isEmpty()) {
-      QSqlQuery pragma(QSqlDatabase::database(store->storage().collection()->connectionName(), false));
+      QSqlQuery pragma(
+          QSqlDatabase::database(store->storage().collection()->connectionName(), false));
       if (!pragma.exec(QStringLiteral("PRAGMA synchronous=%1").arg(synchronous))) {
         return fail("cannot change PRAGMA synchronous");
       }

@@ -53,7 +53,8 @@ int fileSize(BufferedFile* file, sqlite3_int64* size) {
     return rc;
   }
   for (const PendingWrite& write : *file->pending) {
-    *size = std::max<sqlite3_int64>(*size, write.offset + static_cast<sqlite3_int64>(write.bytes.size()));
+    *size = std::max<sqlite3_int64>(*size,
+                                    write.offset + static_cast<sqlite3_int64>(write.bytes.size()));
   }
   return SQLITE_OK;
 }
@@ -149,10 +150,25 @@ int xFetch(sqlite3_file*, sqlite3_int64, int, void** out) {
 int xUnfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
 const sqlite3_io_methods kMethods = {
-    3,         xClose,     xRead,       xWrite,       xTruncate,    xSync,
-    xFileSize, xLock,      xUnlock,     xCheckReservedLock,         xFileControl,
-    xSectorSize,           xDeviceCharacteristics,    xShmMap,      xShmLock,
-    xShmBarrier,           xShmUnmap,   xFetch,       xUnfetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
+    xUnfetch,
 };
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
