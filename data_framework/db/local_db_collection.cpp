@@ -1,6 +1,7 @@
 #include "data_framework/db/local_db_collection.h"
 
 #include "data_framework/db/local_db_error.h"
+#include "platform/runtime/bounded_json.h"
 #include "platform/runtime/debug_print.h"
 
 #include <QFileInfo>
@@ -12,13 +13,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <utility>
 
 namespace zym {
 
 namespace {
 
-constexpr auto kSuccessorKey = "successor";
 // Ids per SELECT ... IN (...): far below SQLite's limit on bound values.
 constexpr qsizetype kIdsPerQuery = 400;
 
@@ -50,6 +51,17 @@ void prepare(QSqlQuery& query, const QString& sql, const QString& where) {
   }
 }
 
+qint64 systemClockUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::function<qint64()>& stampClock() {
+  static std::function<qint64()> clock = systemClockUs;
+  return clock;
+}
+
 QByteArray dump(const nlohmann::ordered_json& value) {
   const std::string text = value.dump();
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -59,10 +71,13 @@ QByteArray dump(const nlohmann::ordered_json& value) {
 
 // Statements used for every record, prepared once per connection.
 struct LocalDbCollection::Statements {
-  explicit Statements(const QSqlDatabase& db) : upsert(db), selectOne(db), removeOne(db) {}
+  explicit Statements(const QSqlDatabase& db)
+      : upsert(db), unmarkDeleted(db), selectOne(db), removeOne(db), markDeleted(db) {}
   QSqlQuery upsert;
+  QSqlQuery unmarkDeleted;
   QSqlQuery selectOne;
   QSqlQuery removeOne;
+  QSqlQuery markDeleted;
 };
 
 LocalDbCollection::LocalDbCollection(QString filePath, QString connectionName,
@@ -86,7 +101,21 @@ std::shared_ptr<LocalDbCollection> LocalDbCollection::open(const QString& filePa
 
 LocalDbCollection::~LocalDbCollection() { close(); }
 
+void LocalDbCollection::setStampClockForTesting(std::function<qint64()> clockUs) {
+  stampClock() = clockUs ? std::move(clockUs) : std::function<qint64()>(systemClockUs);
+}
+
 void LocalDbCollection::openConnection() {
+  const QFileInfo existing(filePath_);
+  // A file cut down to nothing, with no write-ahead log to rebuild it from, is no new store:
+  // SQLite would take it for an empty one. (A new store is never left empty: switching to
+  // write-ahead logging below writes its first page.)
+  if (existing.isFile() && existing.size() == 0 &&
+      QFileInfo(filePath_ + QStringLiteral("-wal")).size() == 0) {
+    throw LocalDbError(where(QStringLiteral("open")) +
+                           QStringLiteral(": file is not a database (the file is empty)"),
+                       QStringLiteral("26"));
+  }
   db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
   db_.setDatabaseName(filePath_);
   db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -105,19 +134,27 @@ void LocalDbCollection::openConnection() {
   journal.finish();
   // In WAL mode only FULL syncs the log on every commit: a write is on disk when it returns.
   execText(db_, QStringLiteral("PRAGMA synchronous=FULL"), where(QStringLiteral("open")));
+  checkIntegrity();
   execText(db_,
            QStringLiteral("CREATE TABLE IF NOT EXISTS zym_records ("
                           "table_name TEXT NOT NULL, id TEXT NOT NULL, value BLOB NOT NULL, "
-                          "UNIQUE (table_name, id))"),
+                          "stamp INTEGER NOT NULL DEFAULT 0, UNIQUE (table_name, id))"),
            where(QStringLiteral("open")));
+  addStampColumnWhenMissing();
   execText(db_,
-           QStringLiteral("CREATE TABLE IF NOT EXISTS zym_meta ("
-                          "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"),
+           QStringLiteral("CREATE TABLE IF NOT EXISTS zym_deleted ("
+                          "table_name TEXT NOT NULL, id TEXT NOT NULL, stamp INTEGER NOT NULL, "
+                          "PRIMARY KEY (table_name, id))"),
            where(QStringLiteral("open")));
+  loadLastStamp();
   statements_ = std::make_unique<Statements>(db_);
   prepare(statements_->upsert,
-          QStringLiteral("INSERT INTO zym_records (table_name, id, value) VALUES (?, ?, ?) "
-                         "ON CONFLICT (table_name, id) DO UPDATE SET value = excluded.value"),
+          QStringLiteral("INSERT INTO zym_records (table_name, id, value, stamp) "
+                         "VALUES (?, ?, ?, ?) ON CONFLICT (table_name, id) "
+                         "DO UPDATE SET value = excluded.value, stamp = excluded.stamp"),
+          where(QStringLiteral("open")));
+  prepare(statements_->unmarkDeleted,
+          QStringLiteral("DELETE FROM zym_deleted WHERE table_name = ? AND id = ?"),
           where(QStringLiteral("open")));
   prepare(statements_->selectOne,
           QStringLiteral("SELECT value FROM zym_records WHERE table_name = ? AND id = ?"),
@@ -125,6 +162,70 @@ void LocalDbCollection::openConnection() {
   prepare(statements_->removeOne,
           QStringLiteral("DELETE FROM zym_records WHERE table_name = ? AND id = ?"),
           where(QStringLiteral("open")));
+  prepare(statements_->markDeleted,
+          QStringLiteral("INSERT INTO zym_deleted (table_name, id, stamp) VALUES (?, ?, ?) "
+                         "ON CONFLICT (table_name, id) DO UPDATE SET stamp = excluded.stamp"),
+          where(QStringLiteral("open")));
+}
+
+void LocalDbCollection::checkIntegrity() {
+  // A damaged page is found now, while the records can still be carried, rather than by the
+  // first read that reaches it.
+  const QString at = where(QStringLiteral("integrity check"));
+  QSqlQuery check(db_);
+  check.setForwardOnly(true);
+  if (!check.exec(QStringLiteral("PRAGMA quick_check(5)"))) {
+    fail(at, check.lastError());
+  }
+  QStringList problems;
+  while (check.next()) {
+    const QString line = check.value(0).toString();
+    if (line != QStringLiteral("ok")) {
+      problems.append(line);
+    }
+  }
+  if (check.lastError().isValid()) {
+    fail(at, check.lastError());
+  }
+  if (!problems.isEmpty()) {
+    throw LocalDbError(at + QStringLiteral(": database disk image is malformed (%1)")
+                                .arg(problems.join(QStringLiteral("; "))),
+                       QStringLiteral("11"));
+  }
+}
+
+void LocalDbCollection::addStampColumnWhenMissing() {
+  // Files of before stamps: their rows count as the oldest copies.
+  const QString at = where(QStringLiteral("open"));
+  QSqlQuery columns(db_);
+  if (!columns.exec(QStringLiteral("PRAGMA table_info(zym_records)"))) {
+    fail(at, columns.lastError());
+  }
+  while (columns.next()) {
+    if (columns.value(1).toString() == QStringLiteral("stamp")) {
+      return;
+    }
+  }
+  columns.finish();
+  execText(db_,
+           QStringLiteral("ALTER TABLE zym_records ADD COLUMN stamp INTEGER NOT NULL DEFAULT 0"),
+           at);
+}
+
+void LocalDbCollection::loadLastStamp() {
+  const QString at = where(QStringLiteral("open"));
+  QSqlQuery query(db_);
+  if (!query.exec(QStringLiteral("SELECT max(coalesce((SELECT max(stamp) FROM zym_records), 0), "
+                                 "coalesce((SELECT max(stamp) FROM zym_deleted), 0))")) ||
+      !query.next()) {
+    fail(at, query.lastError());
+  }
+  lastStamp_ = query.value(0).toLongLong();
+}
+
+qint64 LocalDbCollection::nextStamp() {
+  lastStamp_ = std::max(stampClock()(), lastStamp_ + 1);
+  return lastStamp_;
 }
 
 void LocalDbCollection::close() {
@@ -182,7 +283,8 @@ std::optional<nlohmann::ordered_json> LocalDbCollection::parse(const QString& ta
                                                                bool quiet) const {
   QString problem;
   try {
-    auto value = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
+    // Bounded: a hostile depth is refused before it can exhaust the stack.
+    auto value = runtime::parseBoundedJson(std::string_view(text.constData(), text.size()));
     if (value.is_object()) {
       return value;
     }
@@ -332,23 +434,39 @@ void LocalDbCollection::write(const QString& table, const QString& id,
                        QStringLiteral(": a record needs an id"));
   }
   const QByteArray text = dump(value);
-  QSqlQuery& query = statements_->upsert;
-  query.bindValue(0, table);
-  query.bindValue(1, id);
-  query.bindValue(2, text);
-  exec(query, where(QStringLiteral("write record %1 of table \"%2\"").arg(id, table)));
-  query.finish();
+  const QString at = where(QStringLiteral("write record %1 of table \"%2\"").arg(id, table));
+  transaction([&] {
+    QSqlQuery& query = statements_->upsert;
+    query.bindValue(0, table);
+    query.bindValue(1, id);
+    query.bindValue(2, text);
+    query.bindValue(3, nextStamp());
+    exec(query, at);
+    query.finish();
+    QSqlQuery& unmark = statements_->unmarkDeleted;
+    unmark.bindValue(0, table);
+    unmark.bindValue(1, id);
+    exec(unmark, at);
+    unmark.finish();
+  });
 }
 
 void LocalDbCollection::remove(const QString& table, const QStringList& ids) {
   requireTable(table);
   transaction([&] {
-    QSqlQuery& query = statements_->removeOne;
     for (const QString& id : ids) {
+      const QString at = where(QStringLiteral("delete record %1 of table \"%2\"").arg(id, table));
+      QSqlQuery& query = statements_->removeOne;
       query.bindValue(0, table);
       query.bindValue(1, id);
-      exec(query, where(QStringLiteral("delete record %1 of table \"%2\"").arg(id, table)));
+      exec(query, at);
       query.finish();
+      QSqlQuery& mark = statements_->markDeleted;
+      mark.bindValue(0, table);
+      mark.bindValue(1, id);
+      mark.bindValue(2, nextStamp());
+      exec(mark, at);
+      mark.finish();
     }
   });
 }
@@ -384,7 +502,86 @@ void LocalDbCollection::transaction(const std::function<void()>& work) {
   transactionDepth_ = 0;
 }
 
-void LocalDbCollection::replaceContentsFrom(const QString& sourceFilePath) {
+void LocalDbCollection::carryRow(const LocalDbStoredRow& row, LocalDbCarry how) {
+  const QString at =
+      where(QStringLiteral("carry record %1 of table \"%2\"").arg(row.id, row.table));
+  QSqlQuery insert(db_);
+  if (how == LocalDbCarry::replace) {
+    prepare(insert,
+            QStringLiteral("INSERT INTO zym_records (table_name, id, value, stamp) "
+                           "VALUES (?, ?, ?, ?) ON CONFLICT (table_name, id) "
+                           "DO UPDATE SET value = excluded.value, stamp = excluded.stamp"),
+            at);
+    insert.addBindValue(row.table);
+    insert.addBindValue(row.id);
+    insert.addBindValue(row.value);
+    insert.addBindValue(row.stamp);
+    exec(insert, at);
+  } else {
+    // Taken unless this collection deleted or rewrote the record later; on equal stamps the
+    // carried copy wins (files of before stamps: the later collection is the newer).
+    prepare(insert,
+            QStringLiteral("INSERT INTO zym_records (table_name, id, value, stamp) "
+                           "SELECT ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM zym_deleted "
+                           "WHERE table_name = ? AND id = ? AND stamp > ?) "
+                           "ON CONFLICT (table_name, id) DO UPDATE SET value = excluded.value, "
+                           "stamp = excluded.stamp WHERE excluded.stamp >= zym_records.stamp"),
+            at);
+    for (const QVariant& value : {QVariant(row.table), QVariant(row.id), QVariant(row.value),
+                                  QVariant(row.stamp), QVariant(row.table), QVariant(row.id),
+                                  QVariant(row.stamp)}) {
+      insert.addBindValue(value);
+    }
+    exec(insert, at);
+    if (insert.numRowsAffected() > 0) {
+      QSqlQuery unmark(db_);
+      prepare(unmark,
+              QStringLiteral("DELETE FROM zym_deleted "
+                             "WHERE table_name = ? AND id = ? AND stamp <= ?"),
+              at);
+      unmark.addBindValue(row.table);
+      unmark.addBindValue(row.id);
+      unmark.addBindValue(row.stamp);
+      exec(unmark, at);
+    }
+  }
+  lastStamp_ = std::max(lastStamp_, row.stamp);
+}
+
+void LocalDbCollection::carryDeletion(const LocalDbDeletion& deletion, LocalDbCarry how) {
+  const QString at =
+      where(QStringLiteral("carry deletion of %1 of table \"%2\"")
+                .arg(deletion.id, deletion.table));
+  if (how == LocalDbCarry::merge) {
+    QSqlQuery remove(db_);
+    prepare(remove,
+            QStringLiteral("DELETE FROM zym_records "
+                           "WHERE table_name = ? AND id = ? AND stamp <= ?"),
+            at);
+    remove.addBindValue(deletion.table);
+    remove.addBindValue(deletion.id);
+    remove.addBindValue(deletion.stamp);
+    exec(remove, at);
+  }
+  QSqlQuery mark(db_);
+  prepare(mark,
+          QStringLiteral("INSERT INTO zym_deleted (table_name, id, stamp) "
+                         "SELECT ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM zym_records "
+                         "WHERE table_name = ? AND id = ? AND stamp > ?) "
+                         "ON CONFLICT (table_name, id) DO UPDATE SET "
+                         "stamp = max(zym_deleted.stamp, excluded.stamp)"),
+          at);
+  for (const QVariant& value :
+       {QVariant(deletion.table), QVariant(deletion.id), QVariant(deletion.stamp),
+        QVariant(deletion.table), QVariant(deletion.id), QVariant(deletion.stamp)}) {
+    mark.addBindValue(value);
+  }
+  exec(mark, at);
+  lastStamp_ = std::max(lastStamp_, deletion.stamp);
+}
+
+LocalDbSalvageResult LocalDbCollection::carryFrom(const QString& sourceFilePath,
+                                                  LocalDbCarry how) {
   const QString at = where(QStringLiteral("carry records over from %1").arg(sourceFilePath));
   if (transactionDepth_ > 0) {
     throw LocalDbError(at + QStringLiteral(": not possible inside a transaction"));
@@ -393,76 +590,39 @@ void LocalDbCollection::replaceContentsFrom(const QString& sourceFilePath) {
       QFileInfo::exists(filePath_)) {
     throw LocalDbError(at + QStringLiteral(": a collection cannot be carried into itself"));
   }
-  const bool sourceExists = QFileInfo::exists(sourceFilePath);
-  if (sourceExists) {
-    // The source is read through its own fresh handle, whatever state our connection to it
-    // is in; ATTACH cannot run inside a transaction, hence before it.
-    QSqlQuery attach(db_);
-    prepare(attach, QStringLiteral("ATTACH DATABASE ? AS carried"), at);
-    attach.addBindValue(sourceFilePath);
-    exec(attach, at);
-  }
+  const qint64 stampBefore = lastStamp_;
+  LocalDbSalvageResult result;
   try {
     transaction([&] {
-      execText(db_, QStringLiteral("DELETE FROM zym_records"), at);
-      if (sourceExists) {
-        execText(db_,
-                 QStringLiteral("INSERT INTO zym_records (table_name, id, value) "
-                                "SELECT table_name, id, value FROM carried.zym_records "
-                                "ORDER BY rowid"),
-                 at);
+      if (how == LocalDbCarry::replace) {
+        execText(db_, QStringLiteral("DELETE FROM zym_records"), at);
+        execText(db_, QStringLiteral("DELETE FROM zym_deleted"), at);
       }
-      QSqlQuery unmark(db_);
-      prepare(unmark, QStringLiteral("DELETE FROM zym_meta WHERE key = ?"), at);
-      unmark.addBindValue(QString::fromLatin1(kSuccessorKey));
-      exec(unmark, at);
+      result = salvageLocalDbFile(
+          sourceFilePath, [&](const LocalDbStoredRow& row) { carryRow(row, how); },
+          [&](const LocalDbDeletion& deletion) { carryDeletion(deletion, how); });
     });
   } catch (...) {
-    if (sourceExists) {
-      QSqlQuery detach(db_);
-      detach.exec(QStringLiteral("DETACH DATABASE carried"));
-    }
+    lastStamp_ = stampBefore;
     throw;
   }
-  if (sourceExists) {
-    execText(db_, QStringLiteral("DETACH DATABASE carried"), at);
-  }
+  return result;
 }
 
-std::optional<int> LocalDbCollection::successorIndex() {
-  const QString at = where(QStringLiteral("read successor mark"));
+void LocalDbCollection::dropDeletionMarks() {
   requireOpen(QStringLiteral("access"));
-  QSqlQuery query(db_);
-  prepare(query, QStringLiteral("SELECT value FROM zym_meta WHERE key = ?"), at);
-  query.addBindValue(QString::fromLatin1(kSuccessorKey));
-  exec(query, at);
-  if (!query.next()) {
-    if (query.lastError().isValid()) {
-      fail(at, query.lastError());
-    }
-    return std::nullopt;
-  }
-  bool ok = false;
-  const int index = query.value(0).toString().toInt(&ok);
-  return ok ? std::optional<int>(index) : std::nullopt;
+  execText(db_, QStringLiteral("DELETE FROM zym_deleted"),
+           where(QStringLiteral("drop deletion marks")));
 }
 
-void LocalDbCollection::setSuccessorIndex(std::optional<int> index) {
-  const QString at = where(QStringLiteral("write successor mark"));
+qsizetype LocalDbCollection::deletionMarkCount() {
+  const QString at = where(QStringLiteral("count deletion marks"));
   requireOpen(QStringLiteral("access"));
   QSqlQuery query(db_);
-  if (index) {
-    prepare(query,
-            QStringLiteral("INSERT INTO zym_meta (key, value) VALUES (?, ?) "
-                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
-            at);
-    query.addBindValue(QString::fromLatin1(kSuccessorKey));
-    query.addBindValue(QString::number(*index));
-  } else {
-    prepare(query, QStringLiteral("DELETE FROM zym_meta WHERE key = ?"), at);
-    query.addBindValue(QString::fromLatin1(kSuccessorKey));
+  if (!query.exec(QStringLiteral("SELECT count(*) FROM zym_deleted")) || !query.next()) {
+    fail(at, query.lastError());
   }
-  exec(query, at);
+  return query.value(0).toLongLong();
 }
 
 }  // namespace zym

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data_framework/db/local_db_salvage.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,15 @@ struct LocalDbRecord {
   nlohmann::ordered_json value;
 };
 
+// How a collection takes the records of another collection file.
+enum class LocalDbCarry {
+  // This collection becomes a copy of the other (a move to a new collection).
+  replace,
+  // Record by record, the copy written last wins; deletion marks count as writes (the
+  // carry-back of a start-up).
+  merge,
+};
+
 // One collection of the device store: a single SQLite file (WAL) holding named tables of
 // JSON maps keyed by id.
 //
@@ -28,13 +39,21 @@ struct LocalDbRecord {
 // of a statement, any name is safe, and a new type needs no schema change. Rows keep the
 // order in which they were first written (rowid), which is the order queues expect.
 //
+// Every row carries the time it was written (microseconds, never going back within a
+// collection), and a deletion leaves a mark with its time: when two collections hold the
+// same record, the copy written last wins (LocalDbCarry::merge).
+//
 // Every write is durable when the call returns (synchronous=FULL) and every failure is
-// thrown as a LocalDbError naming the file, the operation and SQLite's message.
+// thrown as a LocalDbError naming the file, the operation and SQLite's message. A file that
+// fails SQLite's integrity check (or exists with no bytes at all) does not open: it throws
+// a LocalDbError that isDamagedLocalDbError recognises.
 class LocalDbCollection final {
  public:
   // Opens the file, creating it when missing; throws LocalDbError when it is no usable store.
   [[nodiscard]] static std::shared_ptr<LocalDbCollection> open(const QString& filePath,
                                                                const QStringList& tableNames);
+  // The stamp of a write: microseconds of the system clock (replaced in tests).
+  static void setStampClockForTesting(std::function<qint64()> clockUs);
   ~LocalDbCollection();
   LocalDbCollection(const LocalDbCollection&) = delete;
   LocalDbCollection& operator=(const LocalDbCollection&) = delete;
@@ -63,14 +82,16 @@ class LocalDbCollection final {
   // Runs the writes of the work as one transaction: on an exception none of them stays.
   void transaction(const std::function<void()>& work);
 
-  // Carrying records between collections. Replaces every record of this collection by the
-  // records stored in another collection's file, verbatim (tables of unknown names and
-  // unreadable rows included), and clears this collection's successor mark, in one
-  // transaction. A source file that does not exist leaves this collection empty.
-  void replaceContentsFrom(const QString& sourceFilePath);
-  // The numbered collection that took over this one's records, when there is one.
-  [[nodiscard]] std::optional<int> successorIndex();
-  void setSuccessorIndex(std::optional<int> index);
+  // Carrying records between collections. Takes the rows (and deletion marks) of another
+  // collection file, verbatim (tables of unknown names and unreadable rows included), read
+  // row by row so that a damaged page costs only its own rows; in one transaction. A source
+  // file that does not exist gives nothing (with replace: this collection ends up empty).
+  // Failures of the source are in the result; failures of this collection throw.
+  LocalDbSalvageResult carryFrom(const QString& sourceFilePath, LocalDbCarry how);
+  // Drops the deletion marks: once no other collection file holds older copies, they have
+  // nothing left to keep from coming back.
+  void dropDeletionMarks();
+  [[nodiscard]] qsizetype deletionMarkCount();
 
   void close();
   [[nodiscard]] bool isOpen() const;
@@ -90,6 +111,12 @@ class LocalDbCollection final {
                                                             const QString& id,
                                                             const QByteArray& text,
                                                             bool quiet = false) const;
+  void checkIntegrity();
+  void addStampColumnWhenMissing();
+  void loadLastStamp();
+  [[nodiscard]] qint64 nextStamp();
+  void carryRow(const LocalDbStoredRow& row, LocalDbCarry how);
+  void carryDeletion(const LocalDbDeletion& deletion, LocalDbCarry how);
 
   QString filePath_;
   QString connectionName_;
@@ -97,6 +124,7 @@ class LocalDbCollection final {
   QSqlDatabase db_;
   std::unique_ptr<Statements> statements_;
   int transactionDepth_ = 0;
+  qint64 lastStamp_ = 0;
 };
 
 }  // namespace zym

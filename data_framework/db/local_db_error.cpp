@@ -51,4 +51,16 @@ bool isRecoverableLocalDbError(const std::exception_ptr& failure) {
   }
 }
 
+bool isDamagedLocalDbError(const LocalDbError& failure) {
+  // SQLITE_CORRUPT (11) and SQLITE_NOTADB (26), extended codes included.
+  bool ok = false;
+  const int code = failure.nativeCode().toInt(&ok);
+  if (ok && ((code & 0xff) == 11 || (code & 0xff) == 26)) {
+    return true;
+  }
+  const QString text = failure.message().toLower();
+  return text.contains(QLatin1StringView("database disk image is malformed")) ||
+         text.contains(QLatin1StringView("file is not a database"));
+}
+
 }  // namespace zym

@@ -28,4 +28,9 @@ class LocalDbError final : public std::runtime_error {
 [[nodiscard]] bool isRecoverableLocalDbError(const std::exception& failure);
 [[nodiscard]] bool isRecoverableLocalDbError(const std::exception_ptr& failure);
 
+// Whether the failure says the file itself is damaged (SQLite's SQLITE_CORRUPT or
+// SQLITE_NOTADB, a failed integrity check, a truncated file), as opposed to a file that could
+// not be reached (locked, no access, an I/O error), which may open again later.
+[[nodiscard]] bool isDamagedLocalDbError(const LocalDbError& failure);
+
 }  // namespace zym

@@ -1,10 +1,12 @@
 #include "data_framework/db/local_db_storage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -70,20 +72,17 @@ void LocalDbStorage::open(const QString& databaseName, const QStringList& tableN
     return;
   }
   databaseName_ = databaseName;
-  protectedIndexes_.clear();
+  unopenedIndexes_.clear();
   lastReinitializationMs_.reset();
   QDir().mkpath(directory_);
   for (int index = 0; index < kCollectionCount; ++index) {
-    try {
-      useCollection(LocalDbCollection::open(collectionFilePath(index), allTableNames()), index);
+    if (auto opened = openAtStart(index)) {
+      useCollection(std::move(opened), index);
       lastTriedIndex_ = index;
       initialized_ = true;
       available_ = true;
-      followSuccessors();
+      carryBackOthers();
       return;
-    } catch (const std::exception& error) {
-      note(QStringLiteral("local store: collection %1 does not open, trying the next one (%2)")
-               .arg(collectionName(databaseName_, index), QString::fromUtf8(error.what())));
     }
   }
   initialized_ = true;
@@ -91,64 +90,220 @@ void LocalDbStorage::open(const QString& databaseName, const QStringList& tableN
   note(QStringLiteral("local store: no collection opens; the store is off for this run"));
 }
 
-void LocalDbStorage::followSuccessors() {
-  const int firstIndex = collectionIndex_;
-  std::shared_ptr<LocalDbCollection> newest;
-  int newestIndex = firstIndex;
-  std::vector<int> visited{firstIndex};
-  for (int hop = 0; hop < kCollectionCount; ++hop) {
-    std::optional<int> next;
-    try {
-      next = (newest ? newest : collection_)->successorIndex();
-    } catch (const std::exception& error) {
-      note(QStringLiteral("local store: cannot read the successor mark (%1)")
-               .arg(QString::fromUtf8(error.what())));
-      break;
-    }
-    if (!next || *next < 0 || *next >= kCollectionCount ||
-        std::find(visited.begin(), visited.end(), *next) != visited.end()) {
-      break;
-    }
-    visited.push_back(*next);
-    try {
-      auto opened = LocalDbCollection::open(collectionFilePath(*next), allTableNames());
-      if (newest) {
-        newest->close();
-      }
-      newest = std::move(opened);
-      newestIndex = *next;
-    } catch (const std::exception& error) {
-      // Its records stay in its file, which no move may overwrite in this run.
-      protectedIndexes_.insert(*next);
-      note(QStringLiteral("local store: collection %1 holds newer records but does not open "
-                          "(%2); they stay in its file")
-               .arg(collectionName(databaseName_, *next), QString::fromUtf8(error.what())));
-      break;
-    }
-  }
-  if (!newest) {
-    return;
-  }
-  // Carry the newest records back, so that the numbers after the first stay free for moves.
+std::shared_ptr<LocalDbCollection> LocalDbStorage::openAtStart(int index) {
+  const QString path = collectionFilePath(index);
+  const bool existed = QFileInfo::exists(path);
   try {
-    collection_->replaceContentsFrom(newest->filePath());
-  } catch (const std::exception& error) {
-    note(QStringLiteral("local store: records of %1 could not be carried back (%2); using it")
-             .arg(collectionName(databaseName_, newestIndex), QString::fromUtf8(error.what())));
-    useCollection(std::move(newest), newestIndex);
-    lastTriedIndex_ = newestIndex;
-    return;
+    return LocalDbCollection::open(path, allTableNames());
+  } catch (const LocalDbError& error) {
+    if (existed && isDamagedLocalDbError(error)) {
+      return replaceDamaged(index, error.message());
+    }
+    if (existed) {
+      unopenedIndexes_.insert(index);
+      reportNotOpened(index, error.message());
+    }
+    note(QStringLiteral("local store: collection %1 does not open, trying the next one (%2)")
+             .arg(collectionName(databaseName_, index), error.message()));
+    return nullptr;
+  }
+}
+
+std::shared_ptr<LocalDbCollection> LocalDbStorage::replaceDamaged(int index,
+                                                                  const QString& reason) {
+  const QString path = collectionFilePath(index);
+  const QString kept = keepDamagedFile(path);
+  if (kept.isEmpty()) {
+    // It cannot be moved aside, so no fresh file can take its place: it stays untouched.
+    unopenedIndexes_.insert(index);
+    reportNotOpened(index, reason);
+    return nullptr;
   }
   try {
-    newest->setSuccessorIndex(firstIndex);
+    auto fresh = LocalDbCollection::open(path, allTableNames());
+    const LocalDbSalvageResult salvage = fresh->carryFrom(kept, LocalDbCarry::replace);
+    reportDamage(index, reason, kept, salvage, index);
+    return fresh;
   } catch (const std::exception& error) {
-    note(QStringLiteral("local store: cannot mark %1 as carried back (%2)")
-             .arg(collectionName(databaseName_, newestIndex), QString::fromUtf8(error.what())));
+    // Its records were not carried: it goes back in place, untouched, for the next start.
+    note(QStringLiteral("local store: no fresh collection %1 in place of the damaged one (%2)")
+             .arg(collectionName(databaseName_, index), QString::fromUtf8(error.what())));
+    putBack(kept, index);
+    reportNotOpened(index, reason);
+    return nullptr;
   }
-  newest->close();
+}
+
+void LocalDbStorage::putBack(const QString& kept, int index) {
+  const QString path = collectionFilePath(index);
+  removeFiles(path);
+  if (!moveFiles(kept, path)) {
+    note(QStringLiteral("local store: the damaged file stays at %1").arg(kept));
+  }
+  unopenedIndexes_.insert(index);
+}
+
+void LocalDbStorage::carryBackOthers() {
+  for (int index = 0; index < kCollectionCount; ++index) {
+    if (index != collectionIndex_ && !unopenedIndexes_.contains(index) &&
+        QFileInfo::exists(collectionFilePath(index))) {
+      carryBack(index);
+    }
+  }
+  if (!unopenedIndexes_.empty()) {
+    return;  // they may hold older copies of records deleted since
+  }
+  try {
+    collection_->dropDeletionMarks();
+  } catch (const std::exception& error) {
+    note(QStringLiteral("local store: cannot drop deletion marks (%1)")
+             .arg(QString::fromUtf8(error.what())));
+  }
+}
+
+void LocalDbStorage::carryBack(int index) {
+  const QString path = collectionFilePath(index);
+  const QString name = collectionName(databaseName_, index);
+  QString source = path;
+  QString damage;
+  try {
+    // Only to learn whether it is whole; the carry reads it through a connection of its own.
+    LocalDbCollection::open(path, {})->close();
+  } catch (const LocalDbError& error) {
+    if (!isDamagedLocalDbError(error)) {
+      unopenedIndexes_.insert(index);
+      reportNotOpened(index, error.message());
+      return;
+    }
+    damage = error.message();
+    source = keepDamagedFile(path);
+    if (source.isEmpty()) {
+      unopenedIndexes_.insert(index);
+      reportNotOpened(index, damage);
+      return;
+    }
+  }
+  LocalDbSalvageResult salvage;
+  try {
+    salvage = collection_->carryFrom(source, LocalDbCarry::merge);
+  } catch (const std::exception& error) {
+    // The open collection could not take them: the file stays for the next start.
+    note(QStringLiteral("local store: records of %1 could not be carried back (%2)")
+             .arg(name, QString::fromUtf8(error.what())));
+    if (source == path) {
+      unopenedIndexes_.insert(index);
+    } else {
+      putBack(source, index);
+    }
+    return;
+  }
+  if (source != path) {
+    reportDamage(index, damage, source, salvage, collectionIndex_);
+    return;
+  }
+  if (salvage.damaged) {
+    // Damaged since it was checked: what was read is carried; keep the file aside.
+    const QString kept = keepDamagedFile(path);
+    if (kept.isEmpty()) {
+      unopenedIndexes_.insert(index);
+    }
+    reportDamage(index, salvage.problem, kept, salvage, collectionIndex_);
+    return;
+  }
+  removeCollectionFile(index);
   note(QStringLiteral("local store: records of %1 carried back into %2")
-           .arg(collectionName(databaseName_, newestIndex),
-                collectionName(databaseName_, firstIndex)));
+           .arg(name, collectionName(databaseName_, collectionIndex_)));
+}
+
+namespace {
+
+const std::array<QString, 3> kLogSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                              QStringLiteral("-journal")};
+
+}  // namespace
+
+bool LocalDbStorage::moveFiles(const QString& from, const QString& to) {
+  if (!QFile::rename(from, to)) {
+    return false;
+  }
+  // Its logs belong to it: a log left behind would be read into another file of that name.
+  for (const QString& log : kLogSuffixes) {
+    if (QFileInfo::exists(from + log) && !QFile::rename(from + log, to + log) &&
+        !(log == QStringLiteral("-shm") && QFile::remove(from + log))) {
+      QFile::rename(to, from);
+      note(QStringLiteral("local store: cannot move %1 to %2").arg(from + log, to + log));
+      return false;
+    }
+  }
+  return true;
+}
+
+void LocalDbStorage::removeFiles(const QString& path) {
+  // The file first: while it stays, so do its logs.
+  if (QFileInfo::exists(path) && !QFile::remove(path)) {
+    note(QStringLiteral("local store: cannot remove %1").arg(path));
+    return;
+  }
+  for (const QString& log : kLogSuffixes) {
+    QFile::remove(path + log);
+  }
+}
+
+QString LocalDbStorage::keepDamagedFile(const QString& filePath) const {
+  const QString suffix = QStringLiteral(".sqlite");
+  const QString base = filePath.endsWith(suffix) ? filePath.chopped(suffix.size()) : filePath;
+  QString kept;
+  for (int number = 1;; ++number) {
+    kept = QStringLiteral("%1.damaged-%2%3").arg(base).arg(number).arg(suffix);
+    if (!QFileInfo::exists(kept) && !QFileInfo::exists(kept + QStringLiteral("-wal"))) {
+      break;
+    }
+  }
+  if (!moveFiles(filePath, kept)) {
+    note(QStringLiteral("local store: cannot move the damaged file %1 aside").arg(filePath));
+    return {};
+  }
+  return kept;
+}
+
+void LocalDbStorage::removeCollectionFile(int index) const {
+  const QString path = collectionFilePath(index);
+  removeFiles(path);
+  if (QFileInfo::exists(path)) {
+    note(QStringLiteral("local store: %1 stays after being carried back; it will be carried "
+                        "again (the newest copies still win)")
+             .arg(path));
+  }
+}
+
+void LocalDbStorage::report(LocalDbRecoveryReport report) {
+  note(report.text());
+  reports_.push_back(std::move(report));
+  if (listener_) {
+    listener_(reports_.back());
+  }
+}
+
+void LocalDbStorage::reportNotOpened(int index, const QString& reason) {
+  LocalDbRecoveryReport notOpened;
+  notOpened.kind = LocalDbRecoveryReport::Kind::notOpened;
+  notOpened.collection = collectionName(databaseName_, index);
+  notOpened.filePath = collectionFilePath(index);
+  notOpened.reason = reason;
+  report(std::move(notOpened));
+}
+
+void LocalDbStorage::reportDamage(int index, const QString& reason, const QString& keptAs,
+                                  const LocalDbSalvageResult& salvage, int carriedInto) {
+  report({.kind = LocalDbRecoveryReport::Kind::damaged,
+          .collection = collectionName(databaseName_, index),
+          .filePath = collectionFilePath(index),
+          .reason = reason,
+          .keptAs = keptAs,
+          .carriedInto = collectionName(databaseName_, carriedInto),
+          .recordsCarried = salvage.rowsRead,
+          .recordsLost = salvage.rowsLost,
+          .moreMayBeLost = salvage.moreMayBeLost});
 }
 
 void LocalDbStorage::useCollection(std::shared_ptr<LocalDbCollection> collection, int index) {
@@ -182,11 +337,18 @@ QCoro::Task<bool> LocalDbStorage::reinitialize() {
   return gate_.run([this] { return performReinitialization(); });
 }
 
-void LocalDbStorage::markSuccessor(int index, int successor) const {
-  // Through a fresh connection: the old one is the one that failed.
-  auto old = LocalDbCollection::open(collectionFilePath(index), {});
-  old->setSuccessorIndex(successor);
-  old->close();
+std::shared_ptr<LocalDbCollection> LocalDbStorage::openMoveTarget(int index) {
+  const QString path = collectionFilePath(index);
+  try {
+    return LocalDbCollection::open(path, allTableNames());
+  } catch (const LocalDbError& error) {
+    // Whatever a damaged target held was carried at start-up or is older than what moves
+    // there now; it is kept aside all the same.
+    if (!isDamagedLocalDbError(error) || keepDamagedFile(path).isEmpty()) {
+      throw;
+    }
+  }
+  return LocalDbCollection::open(path, allTableNames());
 }
 
 QCoro::Task<bool> LocalDbStorage::performReinitialization() {
@@ -198,37 +360,48 @@ QCoro::Task<bool> LocalDbStorage::performReinitialization() {
     co_return false;
   }
   lastReinitializationMs_ = now;
-  const int index = ++lastTriedIndex_;
-  if (index >= kCollectionCount) {
-    initialized_ = false;
-    available_ = false;
-    tables_.clear();
-    note(QStringLiteral("local store: no collection left to move to; the store is off"));
-    co_return false;
-  }
-  if (protectedIndexes_.contains(index)) {
-    note(QStringLiteral("local store: collection %1 holds newer records; not moving there")
-             .arg(collectionName(databaseName_, index)));
-    co_return false;
-  }
-  try {
-    auto next = LocalDbCollection::open(collectionFilePath(index), allTableNames());
-    next->replaceContentsFrom(collectionFilePath(collectionIndex_));
-    // Without the mark the next start would read the old, stale collection.
-    markSuccessor(collectionIndex_, index);
-    note(QStringLiteral("local store: moved from %1 to %2 with all records")
-             .arg(collectionName(databaseName_, collectionIndex_),
-                  collectionName(databaseName_, index)));
+  const int from = collectionIndex_;
+  const QString fromPath = collectionFilePath(from);
+  while (++lastTriedIndex_ < kCollectionCount) {
+    const int index = lastTriedIndex_;
+    if (index == from || unopenedIndexes_.contains(index)) {
+      note(QStringLiteral("local store: collection %1 may hold records of its own; not moving "
+                          "there")
+               .arg(collectionName(databaseName_, index)));
+      continue;
+    }
+    std::shared_ptr<LocalDbCollection> next;
+    LocalDbSalvageResult salvage;
+    try {
+      next = openMoveTarget(index);
+      // The move happens even when part of the old file cannot be read: staying on it
+      // would fail every operation that reaches the damaged part.
+      salvage = next->carryFrom(fromPath, LocalDbCarry::replace);
+    } catch (const std::exception& error) {
+      note(QStringLiteral("local store: cannot move to %1 (%2)")
+               .arg(collectionName(databaseName_, index), QString::fromUtf8(error.what())));
+      if (next) {
+        next->close();
+      }
+      continue;
+    }
+    note(QStringLiteral("local store: moved from %1 to %2 with %3 record(s)")
+             .arg(collectionName(databaseName_, from), collectionName(databaseName_, index))
+             .arg(salvage.rowsRead));
     useCollection(std::move(next), index);
     available_ = true;
+    if (salvage.damaged) {
+      // Closed by now (useCollection): moved aside, it is never carried back over the
+      // records it could not give.
+      reportDamage(from, salvage.problem, keepDamagedFile(fromPath), salvage, index);
+    }
     co_return true;
-  } catch (const std::exception& error) {
-    note(QStringLiteral("local store: cannot move to %1, staying on %2 (%3)")
-             .arg(collectionName(databaseName_, index),
-                  collectionName(databaseName_, collectionIndex_),
-                  QString::fromUtf8(error.what())));
-    co_return false;
   }
+  initialized_ = false;
+  available_ = false;
+  tables_.clear();
+  note(QStringLiteral("local store: no collection left to move to; the store is off"));
+  co_return false;
 }
 
 }  // namespace zym

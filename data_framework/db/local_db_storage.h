@@ -2,6 +2,7 @@
 
 #include "data_framework/db/local_db_collection.h"
 #include "data_framework/db/local_db_error.h"
+#include "data_framework/db/local_db_recovery_report.h"
 #include "data_framework/db/local_db_reinitialization_gate.h"
 #include "data_framework/db/local_db_table.h"
 #include "platform/runtime/debug_print.h"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <type_traits>
+#include <vector>
 
 namespace zym {
 
@@ -33,12 +35,19 @@ enum class WhenRepairFails { giveDefault, rethrow };
 
 // The numbered collections of the device store and the move between them.
 //
-// A collection k is the file "<directory>/<name>[k+1].sqlite" (no number for k = 0). Start-up
-// opens the first one that opens. When a known storage failure strikes, the store moves to
-// the next number and carries every record over first: the records hold offline queues, so
-// the move must never start from an empty collection while the old file still holds data.
-// The old collection is then marked with its successor, and the next start, which begins
-// again at the first collection, follows the marks and carries the newest records back.
+// A collection k is the file "<directory>/<name>[k+1].sqlite" (no number for k = 0). The
+// records hold offline queues, so the store never leaves a collection that still holds data
+// without carrying it:
+// - A known storage failure moves the store to the next free number, and the move copies the
+//   records over first, row by row: a damaged page costs only its own rows. The move happens
+//   even when the copy is incomplete; the damaged file is then moved aside (kept, never
+//   used again) and the loss is reported.
+// - Start-up opens the first collection that opens (a damaged one is replaced by a fresh file
+//   holding what could be read from it, the damaged file kept aside and the loss reported),
+//   then carries every other numbered collection file back into it, record by record, the
+//   copy written last winning, and removes the files it carried. A file that exists but does
+//   not open stays where it is, is never overwritten, and is carried back at a later start.
+// Whatever was lost or left behind is reported (recoveryReports, the listener, the log).
 class LocalDbStorage final {
  public:
   static constexpr int kCollectionCount = 10;
@@ -72,9 +81,18 @@ class LocalDbStorage final {
   // LocalDbError when the store is off or the name is no table of it.
   [[nodiscard]] LocalDbTable table(const QString& name);
 
-  // Moves to the next numbered collection with all records (once for concurrent callers);
-  // false when nothing moved.
+  // Moves to the next free numbered collection with every record that can be read (once for
+  // concurrent callers); false when nothing moved.
   QCoro::Task<bool> reinitialize();
+
+  // What the store did about collection files it could not use as they were, oldest first.
+  [[nodiscard]] const std::vector<LocalDbRecoveryReport>& recoveryReports() const {
+    return reports_;
+  }
+  // Called with each new report (on the thread of the store).
+  void setRecoveryListener(LocalDbRecoveryListener listener) { listener_ = std::move(listener); }
+  // Numbered collections that exist but did not open: kept for a later carry-back.
+  [[nodiscard]] const std::set<int>& unopenedIndexes() const { return unopenedIndexes_; }
 
   // Runs a synchronous operation on the store. A recoverable failure reinitialises it and,
   // when that succeeded, runs the operation again on the new collection; when it did not,
@@ -84,8 +102,26 @@ class LocalDbStorage final {
 
  private:
   QCoro::Task<bool> performReinitialization();
-  void followSuccessors();
-  void markSuccessor(int index, int successor) const;
+  // Start-up: the collection of the index, or nullptr when it cannot be used.
+  [[nodiscard]] std::shared_ptr<LocalDbCollection> openAtStart(int index);
+  // A fresh collection in place of a damaged one, holding what could be read of it.
+  [[nodiscard]] std::shared_ptr<LocalDbCollection> replaceDamaged(int index, const QString& reason);
+  void carryBackOthers();
+  void carryBack(int index);
+  // A collection to move to: the file of the index, opened (a damaged one replaced).
+  [[nodiscard]] std::shared_ptr<LocalDbCollection> openMoveTarget(int index);
+  // Moves a damaged file (and its logs) aside; the new path, or empty when it stayed.
+  [[nodiscard]] QString keepDamagedFile(const QString& filePath) const;
+  // Puts a file moved aside back as the collection of the index, kept from moves.
+  void putBack(const QString& kept, int index);
+  // A file with its logs: moved (false when it stayed), removed.
+  static bool moveFiles(const QString& from, const QString& to);
+  static void removeFiles(const QString& path);
+  void removeCollectionFile(int index) const;
+  void report(LocalDbRecoveryReport report);
+  void reportNotOpened(int index, const QString& reason);
+  void reportDamage(int index, const QString& reason, const QString& keptAs,
+                    const LocalDbSalvageResult& salvage, int carriedInto);
   void useCollection(std::shared_ptr<LocalDbCollection> collection, int index);
   [[nodiscard]] QStringList allTableNames() const;
 
@@ -99,12 +135,14 @@ class LocalDbStorage final {
   // The last number a reinitialisation tried: a failed attempt uses its number up as well.
   int lastTriedIndex_ = 0;
   std::optional<qint64> lastReinitializationMs_;
-  // Collections known to hold newer records than the open one (their file did not open at
-  // start-up): never overwritten by a move.
-  std::set<int> protectedIndexes_;
+  // Collections whose file exists but did not open: they may hold records the open one has
+  // not got, so no move ever overwrites them.
+  std::set<int> unopenedIndexes_;
   std::shared_ptr<LocalDbCollection> collection_;
   QHash<QString, LocalDbTable> tables_;
   LocalDbReinitializationGate gate_;
+  std::vector<LocalDbRecoveryReport> reports_;
+  LocalDbRecoveryListener listener_;
 };
 
 template <typename R>

@@ -7,6 +7,8 @@
 #include "data_framework/records/zym_data_exception.h"
 #include "platform/runtime/debug_print.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace zym {
@@ -84,10 +86,48 @@ QCoro::Task<ZymRecordList> ZymLocalDb::requestItems(ZymDataItemPtr prototype,
   co_return items;
 }
 
+namespace {
+
+// The items grouped by their type's table, each group in the order given, the groups in the
+// order of their first item.
+std::vector<std::pair<QString, ZymRecordList>> byType(const ZymRecordList& items) {
+  std::vector<std::pair<QString, ZymRecordList>> groups;
+  for (const ZymDataItemPtr& item : items) {
+    const QString type = item->typeName();
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&type](const auto& entry) { return entry.first == type; });
+    if (group == groups.end()) {
+      groups.emplace_back(type, ZymRecordList());
+      group = std::prev(groups.end());
+    }
+    group->second.push_back(item);
+  }
+  return groups;
+}
+
+}  // namespace
+
+void ZymLocalDb::requireWritable(const ZymRecordList& items, const char* what) const {
+  if (storage_.isAvailable()) {
+    return;
+  }
+  const QString text = QStringLiteral("local store: off; %1 record(s) of %2 not %3")
+                           .arg(items.size())
+                           .arg(items.front()->typeName(), QString::fromLatin1(what));
+  note(text);
+  throw LocalDbError(text);
+}
+
 void ZymLocalDb::writeItems(const ZymRecordList& items) {
-  const LocalDbTable table = tableOf(items.front()->typeName());
+  const auto groups = byType(items);
+  // Every table of the store is in one collection: one transaction takes all groups.
+  const LocalDbTable first = tableOf(groups.front().first);
   const LocalDbRecordWriter writer([this](const QString& name) { return tableOf(name); });
-  table.collection()->transaction([&] { writer.write(table, items); });
+  first.collection()->transaction([&] {
+    for (const auto& [type, group] : groups) {
+      writer.write(tableOf(type), group);
+    }
+  });
 }
 
 QCoro::Task<> ZymLocalDb::postItems(ZymRecordList items) {
@@ -95,43 +135,37 @@ QCoro::Task<> ZymLocalDb::postItems(ZymRecordList items) {
   if (items.empty()) {
     co_return;
   }
-  if (!storage_.isAvailable()) {
-    note(QStringLiteral("local store: off; %1 record(s) of %2 not written")
-             .arg(items.size())
-             .arg(items.front()->typeName()));
-    co_return;
-  }
+  requireWritable(items, "written");
   co_await storage_.withRepair<void>([this, &items] { writeItems(items); },
                                      WhenRepairFails::rethrow);
   ZymDataClient::client().addItemsToCache(items);
 }
 
-void ZymLocalDb::removeItems(const QString& typeName, const QStringList& ids) {
-  tableOf(typeName).remove(ids);
+void ZymLocalDb::removeItems(const ZymRecordList& items) {
+  const auto groups = byType(items);
+  const LocalDbTable first = tableOf(groups.front().first);
+  first.collection()->transaction([&] {
+    for (const auto& [type, group] : groups) {
+      QStringList ids;
+      for (const ZymDataItemPtr& item : group) {
+        if (const QString id = item->id(); !id.isEmpty()) {
+          ids.append(id);
+        }
+      }
+      if (!ids.isEmpty()) {
+        tableOf(type).remove(ids);
+      }
+    }
+  });
 }
 
 QCoro::Task<> ZymLocalDb::deleteItems(ZymRecordList items) {
-  std::erase(items, nullptr);
+  std::erase_if(items, [](const ZymDataItemPtr& item) { return !item || item->id().isEmpty(); });
   if (items.empty()) {
     co_return;
   }
-  if (!storage_.isAvailable()) {
-    note(QStringLiteral("local store: off; %1 record(s) of %2 not deleted")
-             .arg(items.size())
-             .arg(items.front()->typeName()));
-    co_return;
-  }
-  QStringList ids;
-  for (const ZymDataItemPtr& item : items) {
-    if (const QString id = item->id(); !id.isEmpty()) {
-      ids.append(id);
-    }
-  }
-  if (ids.isEmpty()) {
-    co_return;
-  }
-  const QString typeName = items.front()->typeName();
-  co_await storage_.withRepair<void>([this, &typeName, &ids] { removeItems(typeName, ids); },
+  requireWritable(items, "deleted");
+  co_await storage_.withRepair<void>([this, &items] { removeItems(items); },
                                      WhenRepairFails::rethrow);
 }
 

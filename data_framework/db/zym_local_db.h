@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace zym {
 
@@ -18,10 +20,12 @@ namespace zym {
 // its server type name, table-part rows in the tables of their row types; all tables of one
 // numbered collection live in one SQLite file in the user's documents directory.
 //
-// Every operation completes on the UI thread. Writes are durable when they complete and
-// report their failure (a LocalDbError) unless the store is off altogether. A known storage
-// failure moves the store to the next numbered collection with all of its records and the
-// operation runs again there (see LocalDbStorage).
+// Every operation completes on the UI thread. Writes are durable when they complete; a write
+// or delete that was not done throws (a LocalDbError), also when the store is off. A known
+// storage failure moves the store to the next numbered collection with every record that can
+// be read and the operation runs again there (see LocalDbStorage). Records a damaged or
+// unopened file kept from the store are reported (recoveryReports, setRecoveryListener) for
+// the application to tell the user, and written to the debug log.
 class ZymLocalDb final {
  public:
   static constexpr auto kDatabaseName = "marnetto";
@@ -36,7 +40,7 @@ class ZymLocalDb final {
 
   // Opens the store with a table for every registered type; start-up calls it once all
   // types are registered. Extra table names join the open collection. When no collection
-  // opens the store stays off for the run: queries give nothing, writes do nothing.
+  // opens the store stays off for the run: queries give nothing, writes and deletes throw.
   QCoro::Task<> init(QStringList extraTableNames = {});
 
   // The table of a server type name. A type registered after init gets its table here.
@@ -51,16 +55,30 @@ class ZymLocalDb final {
   // the store is off or a storage failure could not be repaired.
   QCoro::Task<ZymRecordList> requestItems(ZymDataItemPtr prototype, ZymDataRequestParams params);
 
-  // Writes records of one type (the first one's) with their table parts in one transaction;
-  // rows removed from a table part since the last write are deleted. Records without id get
-  // one, every record's state becomes fill, and all go into the identity-map cache.
+  // Writes records with their table parts in one transaction, each into the table of its own
+  // type (a list may mix types); rows removed from a table part since the last write are
+  // deleted. Records without id get one, every record's state becomes fill, and all go into
+  // the identity-map cache. Throws when the records were not written.
   QCoro::Task<> postItems(ZymRecordList items);
 
-  // Deletes the records (by id) from the table of the first one's type; their rows stay.
+  // Deletes the records (by id), each from the table of its own type, in one transaction;
+  // their rows stay. Throws when they were not deleted.
   QCoro::Task<> deleteItems(ZymRecordList items);
 
-  // Moves to the next numbered collection with all records; false when nothing moved.
+  // Moves to the next numbered collection with every record that can be read; false when
+  // nothing moved.
   QCoro::Task<bool> reinitializeDatabase() { return storage_.reinitialize(); }
+
+  // What the store did about collection files it could not use as they were (damaged ones
+  // and ones that did not open), with how many records could not be read; the reports of
+  // init are here when it completes.
+  [[nodiscard]] const std::vector<LocalDbRecoveryReport>& recoveryReports() const {
+    return storage_.recoveryReports();
+  }
+  // Called with each later report, on the UI thread.
+  void setRecoveryListener(LocalDbRecoveryListener listener) {
+    storage_.setRecoveryListener(std::move(listener));
+  }
 
   [[nodiscard]] static bool isRecoverableLocalDbError(const std::exception& failure) {
     return zym::isRecoverableLocalDbError(failure);
@@ -77,7 +95,9 @@ class ZymLocalDb final {
   [[nodiscard]] ZymRecordList readItems(const ZymDataItem& prototype,
                                         const ZymDataRequestParams& params);
   void writeItems(const ZymRecordList& items);
-  void removeItems(const QString& typeName, const QStringList& ids);
+  void removeItems(const ZymRecordList& items);
+  // Throws when the store cannot take a write or delete at all.
+  void requireWritable(const ZymRecordList& items, const char* what) const;
 
   LocalDbStorage storage_;
 };

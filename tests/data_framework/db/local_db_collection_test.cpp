@@ -22,6 +22,12 @@ QStringList idsOf(const std::vector<LocalDbRecord>& records) {
   return ids;
 }
 
+// About 210 bytes holding "row-NNN" once: about nineteen rows to a page.
+std::string rowText(int i) {
+  return QStringLiteral("row-%1 ").arg(i, 3, 10, QLatin1Char('0')).toStdString() +
+         std::string(200, 'y');
+}
+
 class LocalDbCollectionTest : public ::testing::Test {
  protected:
   [[nodiscard]] QString path() const { return dir_.filePath(QStringLiteral("store.sqlite")); }
@@ -187,18 +193,148 @@ TEST_F(LocalDbCollectionTest, ContentsAreReplacedVerbatimFromAnotherCollectionFi
   localdbtest::putRawRow(sourcePath, QStringLiteral("A"), QStringLiteral("broken"), "{");
   auto target = openStore();
   target->write(QStringLiteral("A"), QStringLiteral("stale"), {{"n", 0}});
-  target->setSuccessorIndex(4);
 
-  target->replaceContentsFrom(sourcePath);
+  const LocalDbSalvageResult carried = target->carryFrom(sourcePath, LocalDbCarry::replace);
+  EXPECT_EQ(carried.rowsRead, 4);
+  EXPECT_FALSE(carried.damaged);
   EXPECT_EQ(target->recordCount(), 4);
   EXPECT_EQ(idsOf(target->readAll(QStringLiteral("A"))), (QStringList{"s2", "s1"}));
-  EXPECT_FALSE(target->successorIndex().has_value());
   target->addTableNames({QStringLiteral("Retired")});
   EXPECT_EQ(idsOf(target->readAll(QStringLiteral("Retired"))), QStringList{"r"});
 
-  target->replaceContentsFrom(dir_.filePath(QStringLiteral("missing.sqlite")));
+  (void)target->carryFrom(dir_.filePath(QStringLiteral("missing.sqlite")), LocalDbCarry::replace);
   EXPECT_EQ(target->recordCount(), 0);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("missing.sqlite"))));
+}
+
+TEST_F(LocalDbCollectionTest, AMergeKeepsTheCopyWrittenLastDeletionsIncluded) {
+  const QString otherPath = dir_.filePath(QStringLiteral("other.sqlite"));
+  qint64 now = 1'000;
+  LocalDbCollection::setStampClockForTesting([&now] { return now; });
+  {
+    auto here = openStore();
+    auto other = LocalDbCollection::open(otherPath, {"A"});
+    here->write(QStringLiteral("A"), QStringLiteral("newer-here"), {{"v", "old"}});
+    here->write(QStringLiteral("A"), QStringLiteral("deleted-there"), {{"v", "here"}});
+    here->write(QStringLiteral("A"), QStringLiteral("deleted-here"), {{"v", "here"}});
+    now = 2'000;
+    other->write(QStringLiteral("A"), QStringLiteral("newer-here"), {{"v", "there"}});
+    other->write(QStringLiteral("A"), QStringLiteral("newer-there"), {{"v", "there"}});
+    other->write(QStringLiteral("A"), QStringLiteral("deleted-here"), {{"v", "there"}});
+    other->write(QStringLiteral("A"), QStringLiteral("only-there"), {{"v", "there"}});
+    other->remove(QStringLiteral("A"), {QStringLiteral("deleted-there")});
+    now = 3'000;
+    here->write(QStringLiteral("A"), QStringLiteral("newer-here"), {{"v", "here"}});
+    here->write(QStringLiteral("A"), QStringLiteral("newer-there"), {{"v", "old"}});
+    here->remove(QStringLiteral("A"), {QStringLiteral("deleted-here")});
+    now = 4'000;
+    other->write(QStringLiteral("A"), QStringLiteral("newer-there"), {{"v", "there"}});
+  }
+  LocalDbCollection::setStampClockForTesting({});
+  auto here = openStore();
+  const LocalDbSalvageResult carried = here->carryFrom(otherPath, LocalDbCarry::merge);
+  EXPECT_FALSE(carried.damaged);
+  const auto records = here->readAll(QStringLiteral("A"));
+  EXPECT_EQ(idsOf(records), (QStringList{"newer-here", "newer-there", "only-there"}));
+  EXPECT_EQ(here->read(QStringLiteral("A"), QStringLiteral("newer-here")),
+            (ordered_json{{"v", "here"}}));
+  EXPECT_EQ(here->read(QStringLiteral("A"), QStringLiteral("newer-there")),
+            (ordered_json{{"v", "there"}}));
+  // Merging the same file again changes nothing.
+  (void)here->carryFrom(otherPath, LocalDbCarry::merge);
+  EXPECT_EQ(idsOf(here->readAll(QStringLiteral("A"))),
+            (QStringList{"newer-here", "newer-there", "only-there"}));
+  // A later write still comes after everything carried, whatever the clock says.
+  LocalDbCollection::setStampClockForTesting([] { return 10; });
+  here->write(QStringLiteral("A"), QStringLiteral("newer-here"), {{"v", "latest"}});
+  LocalDbCollection::setStampClockForTesting({});
+  (void)here->carryFrom(otherPath, LocalDbCarry::merge);
+  EXPECT_EQ(here->read(QStringLiteral("A"), QStringLiteral("newer-here")),
+            (ordered_json{{"v", "latest"}}));
+}
+
+TEST_F(LocalDbCollectionTest, ACopyReadsPastADamagedPageAndCountsWhatItLost) {
+  const QString sourcePath = dir_.filePath(QStringLiteral("source.sqlite"));
+  {
+    auto source = LocalDbCollection::open(sourcePath, {"A"});
+    source->transaction([&] {
+      for (int i = 0; i < 200; ++i) {
+        source->write(QStringLiteral("A"), QStringLiteral("r%1").arg(i), {{"text", rowText(i)}});
+      }
+    });
+    // A row larger than a page, on pages of its own.
+    source->write(QStringLiteral("A"), QStringLiteral("big"),
+                  {{"text", "row-big " + std::string(300'000, 'z')}});
+  }
+  const int first = localdbtest::damagePageHolding(sourcePath, "row-040", "row-");
+  const int second = localdbtest::damagePageHolding(sourcePath, "row-150", "row-");
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+
+  auto target = openStore();
+  const LocalDbSalvageResult carried = target->carryFrom(sourcePath, LocalDbCarry::replace);
+  EXPECT_TRUE(carried.damaged);
+  EXPECT_FALSE(carried.moreMayBeLost);
+  EXPECT_EQ(carried.rowsLost, first + second);
+  EXPECT_EQ(carried.rowsRead, 201 - first - second);
+  EXPECT_TRUE(carried.problem.contains(QStringLiteral("malformed")))
+      << carried.problem.toStdString();
+  EXPECT_EQ(target->recordCount(), 201 - first - second);
+  const auto big = target->read(QStringLiteral("A"), QStringLiteral("big"));
+  ASSERT_TRUE(big.has_value());
+  EXPECT_EQ((*big)["text"].get<std::string>().size(), 300'008u);
+  // The rows keep the order they were first written in.
+  const auto records = target->readAll(QStringLiteral("A"));
+  EXPECT_EQ(records.front().id, QStringLiteral("r0"));
+  EXPECT_EQ(records.back().id, QStringLiteral("big"));
+}
+
+TEST_F(LocalDbCollectionTest, ADamagedFileDoesNotOpenAndSaysSo) {
+  {
+    auto store = openStore();
+    store->transaction([&] {
+      for (int i = 0; i < 100; ++i) {
+        store->write(QStringLiteral("A"), QStringLiteral("r%1").arg(i), {{"text", rowText(i)}});
+      }
+    });
+  }
+  ASSERT_GT(localdbtest::damagePageHolding(path(), "row-050", "row-"), 0);
+  try {
+    (void)openStore();
+    FAIL() << "a damaged file must not open";
+  } catch (const LocalDbError& error) {
+    EXPECT_TRUE(isDamagedLocalDbError(error)) << error.what();
+    EXPECT_TRUE(error.message().contains(QStringLiteral("malformed"))) << error.what();
+  }
+}
+
+TEST_F(LocalDbCollectionTest, AHostileDeepRowIsSkippedLikeAnyUnreadableRow) {
+  {
+    auto store = openStore();
+    store->write(QStringLiteral("A"), QStringLiteral("good"), {{"n", 1}});
+  }
+  const QByteArray deep = localdbtest::hostileDeepRow(QStringLiteral("deep"), 60'000);
+  ASSERT_GT(deep.size(), 120'000);
+  localdbtest::putRawRow(path(), QStringLiteral("A"), QStringLiteral("deep"), deep);
+  auto store = openStore();
+  localdbtest::DebugLines debug;
+  EXPECT_EQ(idsOf(store->readAll(QStringLiteral("A"))), QStringList{"good"});
+  EXPECT_EQ(idsOf(store->read(QStringLiteral("A"), {"deep", "good"})), QStringList{"good"});
+  EXPECT_FALSE(store->read(QStringLiteral("A"), QStringLiteral("deep")).has_value());
+  EXPECT_TRUE(store->readableIds(QStringLiteral("A"), {"deep"}).isEmpty());
+  EXPECT_TRUE(debug.any(QStringLiteral("record deep of table A is not readable JSON")));
+  EXPECT_EQ(store->recordCount(), 2);
+}
+
+TEST_F(LocalDbCollectionTest, AFileOfBeforeStampsOpensAndItsRowsCountAsOldest) {
+  localdbtest::runSql(path(), QStringLiteral("CREATE TABLE zym_records (table_name TEXT NOT NULL, "
+                                             "id TEXT NOT NULL, value BLOB NOT NULL, "
+                                             "UNIQUE (table_name, id))"));
+  localdbtest::putRawRow(path(), QStringLiteral("A"), QStringLiteral("legacy"), R"({"n":1})");
+  auto store = openStore();
+  EXPECT_EQ(idsOf(store->readAll(QStringLiteral("A"))), QStringList{"legacy"});
+  store->write(QStringLiteral("A"), QStringLiteral("new"), {{"n", 2}});
+  EXPECT_EQ(store->recordCount(), 2);
 }
 
 struct RecoverableCase {

@@ -2,12 +2,17 @@
 #include "tests/data_framework/db/local_db_test_support.h"
 #include "tests/support/event_loop.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace zym {
 namespace {
@@ -38,6 +43,13 @@ class LocalDbStorageTest : public ::testing::Test {
   static void put(LocalDbStorage& storage, const QString& id) {
     storage.table(kTable).write(id, {{"id", id.toStdString()}});
   }
+  static void putValue(LocalDbStorage& storage, const QString& id, int value) {
+    storage.table(kTable).write(id, {{"id", id.toStdString()}, {"value", value}});
+  }
+  static int valueOf(LocalDbStorage& storage, const QString& id) {
+    const auto record = storage.table(kTable).read(id);
+    return record ? record->value("value", -1) : -1;
+  }
   // Moves the store on, past the spacing between reinitialisations.
   bool reinitialize(LocalDbStorage& storage) {
     nowMs_ += LocalDbStorage::kReinitializationSpacingMs;
@@ -55,15 +67,18 @@ TEST(LocalDbStorageNamesTest, CollectionsAreNumberedFromTheSecond) {
 }
 
 TEST_F(LocalDbStorageTest, CollectionsThatDoNotOpenAreSkippedAndLeftAlone) {
-  const QByteArray garbage(2048, 'g');
+  // Their paths are taken by folders: they cannot be opened, but are not damaged either.
   for (const char* name : {"/marnetto", "/marnetto2", "/marnetto3"}) {
-    localdbtest::writeFile(file(QString::fromLatin1(name)), garbage);
+    ASSERT_TRUE(QDir().mkpath(file(QString::fromLatin1(name))));
   }
   auto storage = openStorage();
   EXPECT_TRUE(storage->isInitialized());
   EXPECT_TRUE(storage->isAvailable());
   EXPECT_EQ(storage->collectionIndex(), 3);
   EXPECT_EQ(storage->collection()->filePath(), file(QStringLiteral("/marnetto4")));
+  EXPECT_EQ(storage->unopenedIndexes(), (std::set<int>{0, 1, 2}));
+  ASSERT_EQ(storage->recoveryReports().size(), 3u);
+  EXPECT_EQ(storage->recoveryReports()[0].kind, LocalDbRecoveryReport::Kind::notOpened);
   put(*storage, QStringLiteral("a"));
 
   EXPECT_TRUE(reinitialize(*storage));
@@ -71,8 +86,32 @@ TEST_F(LocalDbStorageTest, CollectionsThatDoNotOpenAreSkippedAndLeftAlone) {
   EXPECT_EQ(storage->collection()->filePath(), file(QStringLiteral("/marnetto5")));
   EXPECT_EQ(ids(*storage), QStringList{"a"});
   for (const char* name : {"/marnetto", "/marnetto2", "/marnetto3"}) {
-    EXPECT_EQ(localdbtest::readFile(file(QString::fromLatin1(name))), garbage);
+    EXPECT_TRUE(QFileInfo(file(QString::fromLatin1(name))).isDir());
   }
+}
+
+TEST_F(LocalDbStorageTest, DamagedCollectionsAtStartAreKeptAsideAndReported) {
+  const QByteArray garbage(2048, 'g');
+  for (const char* name : {"/marnetto", "/marnetto2", "/marnetto3"}) {
+    localdbtest::writeFile(file(QString::fromLatin1(name)), garbage);
+  }
+  auto storage = openStorage();
+  EXPECT_TRUE(storage->isAvailable());
+  EXPECT_EQ(storage->collectionIndex(), 0);
+  ASSERT_EQ(storage->recoveryReports().size(), 3u);
+  for (const LocalDbRecoveryReport& report : storage->recoveryReports()) {
+    EXPECT_EQ(report.kind, LocalDbRecoveryReport::Kind::damaged);
+    EXPECT_TRUE(report.moreMayBeLost);
+    EXPECT_EQ(report.carriedInto, QStringLiteral("/marnetto"));
+    EXPECT_TRUE(report.text().contains(QStringLiteral("an unknown number of records")));
+  }
+  for (const char* name : {"/marnetto.damaged-1", "/marnetto2.damaged-1", "/marnetto3.damaged-1"}) {
+    EXPECT_EQ(localdbtest::readFile(file(QString::fromLatin1(name))), garbage) << name;
+  }
+  put(*storage, QStringLiteral("a"));
+  EXPECT_TRUE(reinitialize(*storage));
+  EXPECT_EQ(storage->collectionIndex(), 1);
+  EXPECT_EQ(ids(*storage), QStringList{"a"});
 }
 
 TEST_F(LocalDbStorageTest, AMoveCarriesEveryRecordAndTheNextStartFindsThemAll) {
@@ -192,6 +231,25 @@ TEST_F(LocalDbStorageTest, AfterTheLastCollectionTheStoreIsOffUntilOpenedAgain) 
   EXPECT_EQ(ids(*storage), QStringList{"survivor"});
 }
 
+// Moves a collection's file away and puts a folder in its place (a file that cannot be
+// opened for now), and back.
+class Unreachable final {
+ public:
+  explicit Unreachable(QString path) : path_(std::move(path)) {
+    EXPECT_TRUE(QFile::rename(path_, path_ + QStringLiteral(".away")));
+    EXPECT_TRUE(QDir().mkpath(path_));
+  }
+  ~Unreachable() {
+    QDir(path_).removeRecursively();
+    QFile::rename(path_ + QStringLiteral(".away"), path_);
+  }
+  Unreachable(const Unreachable&) = delete;
+  Unreachable& operator=(const Unreachable&) = delete;
+
+ private:
+  QString path_;
+};
+
 TEST_F(LocalDbStorageTest, ANewerCollectionThatDoesNotOpenIsNeverOverwritten) {
   {
     auto storage = openStorage();
@@ -199,20 +257,63 @@ TEST_F(LocalDbStorageTest, ANewerCollectionThatDoesNotOpenIsNeverOverwritten) {
     ASSERT_TRUE(reinitialize(*storage));
     put(*storage, QStringLiteral("newer"));
   }
-  // The second collection becomes unreadable (here: replaced by a file that is no store).
-  const QByteArray moved = localdbtest::readFile(file(QStringLiteral("/marnetto2")));
-  localdbtest::writeFile(file(QStringLiteral("/marnetto2")), QByteArray(4096, 'x'));
-
-  localdbtest::DebugLines debug;
+  {
+    const Unreachable away(file(QStringLiteral("/marnetto2")));
+    localdbtest::DebugLines debug;
+    auto storage = openStorage();
+    EXPECT_EQ(storage->collectionIndex(), 0);
+    EXPECT_EQ(ids(*storage), QStringList{"old"});
+    ASSERT_EQ(storage->recoveryReports().size(), 1u);
+    EXPECT_EQ(storage->recoveryReports()[0].kind, LocalDbRecoveryReport::Kind::notOpened);
+    EXPECT_EQ(storage->recoveryReports()[0].collection, QStringLiteral("/marnetto2"));
+    EXPECT_TRUE(debug.any(QStringLiteral("collection /marnetto2 did not open")));
+    // A move passes it by.
+    EXPECT_TRUE(reinitialize(*storage));
+    EXPECT_EQ(storage->collectionIndex(), 2);
+    EXPECT_EQ(ids(*storage), QStringList{"old"});
+  }
+  // Back again: its records are carried back.
   auto storage = openStorage();
   EXPECT_EQ(storage->collectionIndex(), 0);
-  EXPECT_EQ(ids(*storage), QStringList{"old"});
-  EXPECT_TRUE(debug.any(QStringLiteral("/marnetto2 holds newer records but does not open")));
-  EXPECT_FALSE(reinitialize(*storage));
-  EXPECT_EQ(localdbtest::readFile(file(QStringLiteral("/marnetto2"))), QByteArray(4096, 'x'));
-  EXPECT_TRUE(reinitialize(*storage));
-  EXPECT_EQ(storage->collectionIndex(), 2);
-  EXPECT_FALSE(moved.isEmpty());
+  EXPECT_EQ(ids(*storage), (QStringList{"old", "newer"}));
+  EXPECT_TRUE(storage->recoveryReports().empty());
+}
+
+TEST_F(LocalDbStorageTest, WritesMadeWhileANewerCollectionDidNotOpenSurviveItsCarryBack) {
+  {
+    auto storage = openStorage();
+    put(*storage, QStringLiteral("a"));
+    put(*storage, QStringLiteral("b"));
+    putValue(*storage, QStringLiteral("shared"), 1);
+    ASSERT_TRUE(reinitialize(*storage));
+    // On the second collection.
+    put(*storage, QStringLiteral("c"));
+    putValue(*storage, QStringLiteral("shared"), 2);
+    storage->table(kTable).remove({QStringLiteral("b")});
+  }
+  {
+    // The next start cannot open the second collection and works on the first.
+    const Unreachable away(file(QStringLiteral("/marnetto2")));
+    auto storage = openStorage();
+    ASSERT_EQ(storage->collectionIndex(), 0);
+    ASSERT_EQ(ids(*storage), (QStringList{"a", "b", "shared"}));
+    put(*storage, QStringLiteral("d"));
+    putValue(*storage, QStringLiteral("shared"), 3);
+    storage->table(kTable).remove({QStringLiteral("a")});
+    // Deletion marks stay while a collection may hold older copies.
+    EXPECT_GT(storage->collection()->deletionMarkCount(), 0);
+  }
+  // The start after opens both: record by record, the copy written last wins, deletions
+  // included; nothing written on either side is lost.
+  auto storage = openStorage();
+  EXPECT_EQ(storage->collectionIndex(), 0);
+  EXPECT_EQ(ids(*storage), (QStringList{"shared", "d", "c"}));
+  EXPECT_EQ(valueOf(*storage, QStringLiteral("shared")), 3);
+  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("/marnetto2"))));
+  EXPECT_EQ(storage->collection()->deletionMarkCount(), 0);
+  storage.reset();
+  // And the start after that has the same.
+  EXPECT_EQ(ids(*openStorage()), (QStringList{"shared", "d", "c"}));
 }
 
 }  // namespace

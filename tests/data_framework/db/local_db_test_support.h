@@ -84,6 +84,46 @@ inline QByteArray readFile(const QString& filePath) {
   return file.readAll();
 }
 
+// SQLite's page size in the store's files.
+inline constexpr qsizetype kPageSize = 4096;
+
+// Damages the page of the file that holds `needle` (a text only one record's value holds):
+// every byte of it becomes 0xFF, which no page type starts with. Gives the number of times
+// `countInPage` occurs in the page before, i.e. how many records the page held when each
+// record's value holds it once; -1 when no page holds the needle.
+inline int damagePageHolding(const QString& filePath, const QByteArray& needle,
+                             const QByteArray& countInPage) {
+  QByteArray bytes = readFile(filePath);
+  const qsizetype at = bytes.indexOf(needle);
+  if (at < 0) {
+    return -1;
+  }
+  const qsizetype page = at / kPageSize;
+  const QByteArray before = bytes.mid(page * kPageSize, kPageSize);
+  bytes.replace(page * kPageSize, kPageSize, QByteArray(kPageSize, '\xff'));
+  writeFile(filePath, bytes);
+  return static_cast<int>(before.count(countInPage));
+}
+
+// Overwrites `length` bytes of the file from `offset` with 0xFF.
+inline void overwriteBytes(const QString& filePath, qsizetype offset, qsizetype length) {
+  QByteArray bytes = readFile(filePath);
+  bytes.replace(offset, length, QByteArray(length, '\xff'));
+  writeFile(filePath, bytes);
+}
+
+inline void truncateFile(const QString& filePath, qsizetype size) {
+  QFile file(filePath);
+  ASSERT_TRUE(file.resize(size));
+}
+
+// JSON nested `depth` levels deep (arrays in arrays) under the key "name" of a map with the
+// given id: about 2 * depth bytes.
+inline QByteArray hostileDeepRow(const QString& id, int depth) {
+  return QByteArray("{\"id\":\"") + id.toUtf8() + QByteArray("\",\"name\":") +
+         QByteArray(depth, '[') + QByteArray(depth, ']') + QByteArray("}");
+}
+
 // Closes a store's connection behind its back, the way a failing disk or another component
 // would; the store's next statement then fails with "database not open".
 inline void breakConnection(const QString& connectionName) {

@@ -2,6 +2,7 @@
 #include "tests/data_framework/db/local_db_records_fixture.h"
 #include "tests/data_framework/db/local_db_test_support.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -48,10 +49,15 @@ TEST_F(ZymLocalDbRecoveryTest, AReinitialisationNeverStartsFromAnEmptyCollection
   post(*store, {squad("q1", "Queued", 1)});
   EXPECT_TRUE(testsupport::runTask(store->reinitializeDatabase()));
   EXPECT_EQ(idsOf(request(*store)), QStringList{"q1"});
-  // The old file keeps its records too (nothing deleted), marked as moved on.
+  // The old file keeps its records too (nothing deleted); the next start carries the newer
+  // collection back into it and removes the newer file.
   EXPECT_EQ(rowCount(file(QStringLiteral("/marnetto"))), 1);
-  EXPECT_EQ(zym::LocalDbCollection::open(file(QStringLiteral("/marnetto")), {})->successorIndex(),
-            1);
+  store.reset();
+  store = openStore();
+  EXPECT_EQ(store->collectionIndex(), 0);
+  EXPECT_EQ(idsOf(request(*store)), QStringList{"q1"});
+  EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("/marnetto2"))));
+  EXPECT_TRUE(store->recoveryReports().empty());
 }
 
 TEST_F(ZymLocalDbRecoveryTest, AFailureThatCannotBeRepairedIsReportedForWrites) {
@@ -124,19 +130,20 @@ TEST_F(ZymLocalDbRecoveryTest, RowsOfAnUnregisteredTypeStayStoredWhileTheOwnerIs
   EXPECT_EQ(rowCount(path), 2);
 }
 
-TEST_F(ZymLocalDbRecoveryTest, AStoreThatCannotOpenAnswersEmptyAndWritesNothing) {
+TEST_F(ZymLocalDbRecoveryTest, AStoreThatCannotOpenAnswersEmptyAndRefusesWrites) {
+  // Every collection's path is taken by something that is no file.
   for (int index = 0; index < zym::LocalDbStorage::kCollectionCount; ++index) {
-    writeFile(file(zym::LocalDbStorage::collectionName("marnetto", index)), QByteArray(512, 'z'));
+    ASSERT_TRUE(QDir().mkpath(file(zym::LocalDbStorage::collectionName("marnetto", index))));
   }
   DebugLines debug;
   auto store = openStore();
   EXPECT_TRUE(store->isInitialized());
   EXPECT_FALSE(store->isAvailable());
-  post(*store, {squad("s1", "Nowhere", 1)});
-  testsupport::runTask(store->deleteItems({squad("s1", "", 0)}));
+  EXPECT_THROW(post(*store, {squad("s1", "Nowhere", 1)}), LocalDbError);
+  EXPECT_THROW(testsupport::runTask(store->deleteItems({squad("s1", "", 0)})), LocalDbError);
   EXPECT_TRUE(request(*store).empty());
   EXPECT_TRUE(debug.any(QStringLiteral("record(s) of Squad not written")));
-  EXPECT_EQ(readFile(file(QStringLiteral("/marnetto"))), QByteArray(512, 'z'));
+  EXPECT_TRUE(debug.any(QStringLiteral("no collection opens")));
 }
 
 }  // namespace

@@ -268,6 +268,45 @@ TEST_F(ZymLocalDbTest, RowsOfAnExtensionTypeComeBackAsThatType) {
   EXPECT_EQ(storedIds(*store, "Attachment").size(), 2);
 }
 
+TEST_F(ZymLocalDbTest, RecordsOfSeveralTypesInOneCallGoIntoTheirOwnTables) {
+  auto store = openStore();
+  auto note = std::make_shared<MemberNote>();
+  note->setId(QStringLiteral("n1"));
+  note->setFieldValue("text", QStringLiteral("loose note"));
+  auto other = std::make_shared<MemberNote>();
+  other->setId(QStringLiteral("n2"));
+  auto owner = squad("s1", "Falcons", 1);
+  owner->members().addRow(member("Ana", 1));
+  post(*store, {owner, note, squad("s2", "Kites", 2), other});
+
+  EXPECT_EQ(idsOf(request(*store)), (QStringList{"s1", "s2"}));
+  EXPECT_EQ(storedIds(*store, "Squad"), (QStringList{"s1", "s2"}));
+  EXPECT_EQ(storedIds(*store, "MemberNote"), (QStringList{"n1", "n2"}));
+  EXPECT_EQ(storedIds(*store, "SquadMember").size(), 1);
+  const ZymRecordList notes = testsupport::runTask(
+      store->requestItems(std::make_shared<MemberNote>(), ZymDataRequestParams()));
+  ASSERT_EQ(idsOf(notes), (QStringList{"n1", "n2"}));
+  EXPECT_EQ(notes[0]->stringValue("text"), QStringLiteral("loose note"));
+
+  // A mixed delete takes each record from its own table.
+  testsupport::runTask(store->deleteItems({note, squad("s2", "", 0)}));
+  EXPECT_EQ(storedIds(*store, "Squad"), QStringList{"s1"});
+  EXPECT_EQ(storedIds(*store, "MemberNote"), QStringList{"n2"});
+}
+
+TEST_F(ZymLocalDbTest, AMixedListWithAnUnregisteredTypeIsRefusedWhole) {
+  auto store = openStore();
+  auto ghost = std::make_shared<Ghost>();
+  try {
+    post(*store, {squad("s1", "Falcons", 1), ghost});
+    FAIL() << "a record of an unregistered type must not be written";
+  } catch (const std::exception& error) {
+    EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Ghost"))) << error.what();
+  }
+  // One transaction: the Squad did not land either, and nothing went into its table.
+  EXPECT_TRUE(storedIds(*store, "Squad").isEmpty());
+}
+
 TEST_F(ZymLocalDbTest, DeletingRemovesTheRecordsAndLeavesTheirRows) {
   auto store = openStore();
   auto first = squad("s1", "A", 1);
