@@ -2,14 +2,13 @@
 
 #include "main/boot_smoke_log.h"
 #include "main/local_boot_http_overrides.h"
+#include "main/wait_at_least.h"
 #include "main/zelvaro_app.h"
 #include "observability/boot_telemetry.h"
 #include "platform/engine/app_context.h"
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/uncaught_errors.h"
-
-#include <QCoroTimer>
 
 #include <atomic>
 #include <chrono>
@@ -91,7 +90,7 @@ QCoro::Task<> runWindowsLocalBootSmoke(engine::AppContext* context) {
     context->runApp(root);
 
     co_await context->endOfNextFrame();
-    co_await QCoro::sleepFor(std::chrono::seconds(1));
+    co_await waitAtLeast(std::chrono::seconds(1));
 
     if (!zone->failed) {
       observability::BootTelemetry::done(
