@@ -10,8 +10,11 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/uncaught_errors.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace zelvaro_main {
@@ -74,6 +77,16 @@ QCoro::Task<> runWindowsLocalBootSmoke(engine::AppContext* context) {
   }
 
   auto* zone = new SmokeZone(logPath);  // kept for the life of the process
+  if (!zone->log.isOpen()) {
+    // Whoever started the test reads only the log: a run that cannot write it would look
+    // like one that never finished.
+    std::fprintf(stderr, "[BOOT] cannot write the boot smoke log %s: %s\n",
+                 qUtf8Printable(logPath), qUtf8Printable(zone->log.errorString()));
+    std::fflush(stderr);
+    delete zone;
+    QCoreApplication::exit(kUnwritableLogExitCode);
+    co_return;
+  }
   enterZone(zone);
 
   try {
