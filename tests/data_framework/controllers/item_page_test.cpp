@@ -237,7 +237,8 @@ TEST_F(ItemPageTest, PostingOrDeletingWithNothingSelectedFailsClearly) {
     std::function<QCoro::Task<>(TeamsController&)> run;
   };
   const Case cases[] = {
-      {"post", [](TeamsController& teams) -> QCoro::Task<> { (void)co_await teams.itemPagePost(); }},
+      {"post",
+       [](TeamsController& teams) -> QCoro::Task<> { (void)co_await teams.itemPagePost(); }},
       {"delete", [](TeamsController& teams) { return teams.deleteItem(); }},
   };
   for (const Case& c : cases) {

@@ -179,7 +179,8 @@ TEST_P(MethodChannelTest, DestroyedChannelRemovesItsHandler) {
 // old object dies after the new one has set its handler and must leave that handler alone.
 TEST_P(MethodChannelTest, AChannelDestroyedAfterAnotherTookItsNameLeavesTheNewerHandler) {
   callee_->setMethodCallHandler([](const MethodCall&, MethodResult result) { result.success(1); });
-  auto newer = std::make_unique<MethodChannel>(enginetest::receivingSide(bus_, GetParam()), "match");
+  auto newer =
+      std::make_unique<MethodChannel>(enginetest::receivingSide(bus_, GetParam()), "match");
   newer->setMethodCallHandler([](const MethodCall&, MethodResult result) { result.success(2); });
 
   callee_.reset();
