@@ -92,15 +92,19 @@ class ZymDataUI : public Base {
   }
 
   // Appends the next page while the list holds fewer items than the server's total (or
-  // than kLimitWithoutTotal when it reported none), then rebuilds the status-bound views.
-  // A failed read appends nothing and passes the failure on. A page that a list request
-  // overtook is dropped: it would follow a list it does not belong to.
+  // than kLimitWithoutTotal when it reported none). The status-bound views see loading, then
+  // at once the effective status again (the list stays on screen unless it is itself
+  // loading), and success with the rebuilt list once the page is in; the controller's own
+  // status is not touched. A failed read appends nothing, leaves the effective status shown
+  // and passes the failure on. A page that a list request overtook is dropped: it would
+  // follow a list it does not belong to.
   [[nodiscard]] virtual QCoro::Task<> loadNext() {
     const auto alive = this->keepAlive();
     if (this->isClosed()) {
       co_return;
     }
     const int generation = pagingGeneration_;
+    this->publish(ZymControllerStatus::loading());
     this->sendNotify();
     const std::int64_t limit = this->totalCount().value_or(kLimitWithoutTotal);
     const auto listed = static_cast<std::int64_t>(this->items().size());
@@ -113,6 +117,7 @@ class ZymDataUI : public Base {
       items.insert(items.end(), page.begin(), page.end());
       this->setItems(std::move(items));
     }
+    this->publish(ZymControllerStatus::success());
     this->sendNotify();
   }
 

@@ -14,6 +14,8 @@ class BootSmokeLog final {
 
   // False when the file cannot be opened; lines are then dropped.
   [[nodiscard]] bool isOpen() const { return file_.isOpen(); }
+  // Why the file could not be opened.
+  [[nodiscard]] QString errorString() const { return file_.errorString(); }
 
   void append(const QString& line);
 

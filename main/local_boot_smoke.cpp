@@ -2,6 +2,7 @@
 
 #include "main/boot_smoke_log.h"
 #include "main/local_boot_http_overrides.h"
+#include "main/wait_at_least.h"
 #include "main/zelvaro_app.h"
 #include "observability/boot_telemetry.h"
 #include "platform/engine/app_context.h"
@@ -9,10 +10,11 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/uncaught_errors.h"
 
-#include <QCoroTimer>
+#include <QCoreApplication>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace zelvaro_main {
@@ -75,6 +77,16 @@ QCoro::Task<> runWindowsLocalBootSmoke(engine::AppContext* context) {
   }
 
   auto* zone = new SmokeZone(logPath);  // kept for the life of the process
+  if (!zone->log.isOpen()) {
+    // Whoever started the test reads only the log: a run that cannot write it would look
+    // like one that never finished.
+    std::fprintf(stderr, "[BOOT] cannot write the boot smoke log %s: %s\n",
+                 qUtf8Printable(logPath), qUtf8Printable(zone->log.errorString()));
+    std::fflush(stderr);
+    delete zone;
+    QCoreApplication::exit(kUnwritableLogExitCode);
+    co_return;
+  }
   enterZone(zone);
 
   try {
@@ -91,7 +103,7 @@ QCoro::Task<> runWindowsLocalBootSmoke(engine::AppContext* context) {
     context->runApp(root);
 
     co_await context->endOfNextFrame();
-    co_await QCoro::sleepFor(std::chrono::seconds(1));
+    co_await waitAtLeast(std::chrono::seconds(1));
 
     if (!zone->failed) {
       observability::BootTelemetry::done(

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace runner {
@@ -10,6 +11,9 @@ namespace runner {
 RunnerWindow::RunnerWindow() : layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
+  // Whether a close ends the event loop is the exit-on-close flag's to decide; Qt's own rule
+  // would end it at the close of the last window whatever the flag says.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 RunnerWindow::~RunnerWindow() = default;

@@ -11,7 +11,9 @@ class QVBoxLayout;
 namespace runner {
 
 // The program's top-level window: one content widget filling the client area. Derived
-// windows set their content up in onOpened and release it in onClosing.
+// windows set their content up in onOpened and release it in onClosing. Closing it ends the
+// event loop only with exit-on-close set: making one turns Qt's quit-on-last-window-closed
+// off for the application.
 class RunnerWindow : public QWidget {
   Q_OBJECT
 

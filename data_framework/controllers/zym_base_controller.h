@@ -219,7 +219,7 @@ class ZymBaseController : public reactive::Controller {
   [[nodiscard]] virtual QCoro::Task<ZymDataItemPtr> doCreateNewItem();
   // Validates and posts the selected copy and puts it into the list at the place of its
   // unedited record (a new one at the end). True when posted; a failed post is shown and
-  // passed on.
+  // passed on. Without a selected record it fails with ZymDataException, as deleteItem does.
   [[nodiscard]] virtual QCoro::Task<bool> itemPagePost(bool goBack = true, bool useValidation = true,
                                                        bool enableShowException = true);
   // Leaves the item page; an edited copy asks the save-or-cancel question first.
@@ -232,6 +232,7 @@ class ZymBaseController : public reactive::Controller {
   // Queues a record for posting in the background; failed batches are retried every second
   // and a record is dropped after autoRepeateCount failed attempts.
   void postItemQueue(ZymDataItemPtr item, BatchHandler onFailure = {}, BatchHandler onSuccess = {});
+  // Deletes the selected record; without one it fails with ZymDataException.
   [[nodiscard]] QCoro::Task<> deleteItem(bool goBack = true);
   [[nodiscard]] virtual QCoro::Task<> deleteItems(ZymRecordList items);
   [[nodiscard]] QCoro::Task<> itemsRemove(ZymRecordList items);
@@ -245,6 +246,9 @@ class ZymBaseController : public reactive::Controller {
   virtual void closeItemPage(QWidget* context = nullptr);
   // status = error with the failure's text, then sendNotify.
   void updateStatusError(const std::exception_ptr& failure);
+  // Shows the status in the status-bound views at once, leaving the own status as it is;
+  // they rebuild even when it equals the one they show.
+  void publish(const ZymControllerStatus& status);
 
  private:
   [[nodiscard]] QCoro::Task<> requestOnce(std::optional<ZymDataRequestParams> filter);
@@ -255,7 +259,6 @@ class ZymBaseController : public reactive::Controller {
   [[nodiscard]] bool ownsSelection(int generation, const ZymDataItemPtr& item,
                                    const QString& id) const;
   void discardSelection(int generation);
-  void publish(const ZymControllerStatus& status);
   [[nodiscard]] QString typeName() const;
 
   ZymItemType dataType_;

@@ -100,7 +100,8 @@ QCoro::Task<ZymDataItemPtr> ZymBaseController::doCreateNewItem() {
 QCoro::Task<bool> ZymBaseController::itemPagePost(bool goBack, bool useValidation,
                                                   bool enableShowException) {
   const auto alive = keepAlive();
-  if (!selectedItem_) co_return false;
+  // A page without a record is a fault of its caller, not a refused post.
+  if (!selectedItem_) throw ZymDataException(QStringLiteral("itemPagePost: nothing is selected"));
   if (useValidation) {
     const ZymValidateResult validation = selectedItem_->validateFieldValues();
     if (!validation.isValid()) {

@@ -210,7 +210,8 @@ class ZymDataEnumReferenceField final : public ZymDataBaseReferenceField {
   [[nodiscard]] ZymFieldKind kind() const override { return ZymFieldKind::enumReference; }
   [[nodiscard]] ZymValue defaultValue() const override;
   [[nodiscard]] int compareTo(const ZymDataItem& a, const ZymDataItem& b) const override;
-  // The enumeration value of the stored integer (the value 0 for an unknown integer).
+  // The enumeration value of the stored integer (the value 0 for an unknown integer; the
+  // integer under an empty name for an enumeration without a value 0).
   [[nodiscard]] ZymDataItemPtr getReferent(const ZymDataItem& owner,
                                            bool allowNull = false) const override;
 };

@@ -99,7 +99,7 @@ int ZymDataEnumReferenceField::compareTo(const ZymDataItem& a, const ZymDataItem
 }
 
 ZymDataItemPtr ZymDataEnumReferenceField::getReferent(const ZymDataItem& owner, bool) const {
-  return ZymEnum::fromValue(referentType(), owner.getFieldValue(name()).toInt());
+  return ZymEnum::fromStoredValue(referentType(), owner.getFieldValue(name()).toInt());
 }
 
 }  // namespace zym

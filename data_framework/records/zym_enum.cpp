@@ -63,6 +63,14 @@ ZymEnumPtr ZymEnum::fromValue(const ZymItemType& type, std::int64_t value) {
       QStringLiteral("Enumeration %1 has no value %2 and no value 0").arg(type.name()).arg(value));
 }
 
+ZymEnumPtr ZymEnum::fromStoredValue(const ZymItemType& type, std::int64_t value) {
+  const ZymEnumValues& values = allOf(type);
+  if (ZymEnumPtr found = values.find(value)) return found;
+  if (ZymEnumPtr zero = values.find(0)) return zero;
+  if (const ZymEnumValues::UnnamedMaker make = values.unnamedMaker()) return make(value);
+  return fromValue(type, value);
+}
+
 std::vector<ZymEnumPtr> ZymEnum::allValuesOf(const ZymItemType& type) {
   return allOf(type).values();
 }

@@ -15,12 +15,18 @@ using ZymEnumPtr = std::shared_ptr<ZymEnum>;
 // The values of one enumeration type, in the order its initialize put them.
 class ZymEnumValues final {
  public:
+  // Makes a value object of the type, with an empty name, for an integer that is no member.
+  using UnnamedMaker = ZymEnumPtr (*)(std::int64_t value);
+
   void add(ZymEnumPtr value);
   [[nodiscard]] ZymEnumPtr find(std::int64_t value) const;
   [[nodiscard]] const std::vector<ZymEnumPtr>& values() const { return values_; }
+  [[nodiscard]] UnnamedMaker unnamedMaker() const { return unnamedMaker_; }
+  void setUnnamedMaker(UnnamedMaker maker) { unnamedMaker_ = maker; }
 
  private:
   std::vector<ZymEnumPtr> values_;
+  UnnamedMaker unnamedMaker_ = nullptr;
 };
 
 // Base of every enumeration type: a value is a record (so enumeration types register and
@@ -56,6 +62,11 @@ class ZymEnum : public ZymDataItem {
   [[nodiscard]] static std::shared_ptr<T> fromValue(std::int64_t value) {
     return std::static_pointer_cast<T>(fromValue(ZymItemType::of<T>(), value));
   }
+  // What a stored integer reads as: as fromValue, except that an enumeration without a
+  // value 0 gives an integer that is no member as a value object of its own with an empty
+  // name (a new record holds 0 whatever its enumeration). Throws only for a type that was
+  // never initialised.
+  [[nodiscard]] static ZymEnumPtr fromStoredValue(const ZymItemType& type, std::int64_t value);
   // All value objects of this value's own type.
   [[nodiscard]] std::vector<ZymEnumPtr> getAll() const;
   [[nodiscard]] static const ZymEnumValues& allOf(const ZymItemType& type);
@@ -74,6 +85,7 @@ class ZymEnum : public ZymDataItem {
   static void setAllValues(std::vector<std::shared_ptr<T>> values) {
     ZymEnumValues all;
     for (auto& value : values) all.add(std::move(value));
+    all.setUnnamedMaker([](std::int64_t value) -> ZymEnumPtr { return make<T>(value, QString()); });
     storeValues(ZymItemType::of<T>(), std::move(all));
   }
   static void storeValues(const ZymItemType& type, ZymEnumValues values);

@@ -145,10 +145,10 @@ def server_definitions(enum):
         out.append(f'std::shared_ptr<{name}> {name}::fromValue(std::int64_t value) {{\n'
                    f'  return ZymEnum::fromValue<{name}>(value);\n}}\n\n')
     else:
+        # The same reading as the generic one of enumeration fields (getReferent).
         out.append(f'std::shared_ptr<{name}> {name}::fromValue(std::int64_t value) {{\n'
-                   f'  if (zym::ZymEnumPtr found = allOf(zym::ZymItemType::of<{name}>()).find(value)) {{\n'
-                   f'    return std::static_pointer_cast<{name}>(found);\n  }}\n'
-                   f'  return make<{name}>(value, QString());\n}}\n\n')
+                   f'  return std::static_pointer_cast<{name}>(\n'
+                   f'      fromStoredValue(zym::ZymItemType::of<{name}>(), value));\n}}\n\n')
     out.append(f'std::vector<std::shared_ptr<{name}>> {name}::getAllValues() {{\n'
                f'  return castAll<{name}>(allValuesOf(zym::ZymItemType::of<{name}>()));\n}}\n\n'
                f'QString {name}::typeName() const {{ return QStringLiteral("{name}"); }}\n\n'

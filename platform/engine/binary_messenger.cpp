@@ -12,8 +12,13 @@ void BinaryMessenger::send(const QString& channel, const QByteArray& message,
   bus_->send(side_, channel, message, std::move(onReply));
 }
 
-void BinaryMessenger::setMessageHandler(const QString& channel, BinaryMessageHandler handler) {
-  bus_->setHandler(side_, channel, std::move(handler));
+BinaryMessenger::HandlerTicket BinaryMessenger::setMessageHandler(const QString& channel,
+                                                                  BinaryMessageHandler handler) {
+  return bus_->setHandler(side_, channel, std::move(handler));
+}
+
+void BinaryMessenger::removeMessageHandler(const QString& channel, HandlerTicket ticket) {
+  bus_->removeHandler(side_, channel, ticket);
 }
 
 void BinaryMessenger::postToUi(std::function<void()> task) const {
@@ -36,13 +41,29 @@ void ChannelBus::send(BinaryMessenger::Side from, const QString& channel, const 
   });
 }
 
-void ChannelBus::setHandler(BinaryMessenger::Side side, const QString& channel,
-                            BinaryMessageHandler handler) {
-  auto& handlers = side == BinaryMessenger::Side::Platform ? platformHandlers_ : appHandlers_;
-  if (handler) {
-    handlers.insert(channel, std::move(handler));
-  } else {
+ChannelBus::Registrations& ChannelBus::registrationsOf(BinaryMessenger::Side side) {
+  return side == BinaryMessenger::Side::Platform ? platformHandlers_ : appHandlers_;
+}
+
+BinaryMessenger::HandlerTicket ChannelBus::setHandler(BinaryMessenger::Side side,
+                                                      const QString& channel,
+                                                      BinaryMessageHandler handler) {
+  Registrations& handlers = registrationsOf(side);
+  if (!handler) {
     handlers.remove(channel);
+    return 0;
+  }
+  const BinaryMessenger::HandlerTicket ticket = ++lastTicket_;
+  handlers.insert(channel, Registration{std::move(handler), ticket});
+  return ticket;
+}
+
+void ChannelBus::removeHandler(BinaryMessenger::Side side, const QString& channel,
+                               BinaryMessenger::HandlerTicket ticket) {
+  Registrations& handlers = registrationsOf(side);
+  const auto found = handlers.constFind(channel);
+  if (found != handlers.cend() && found->ticket == ticket) {
+    handlers.erase(found);
   }
 }
 
@@ -51,7 +72,7 @@ void ChannelBus::deliver(BinaryMessenger::Side from, const QString& channel,
   const auto& receivers = from == BinaryMessenger::Side::Platform ? appHandlers_ : platformHandlers_;
   BinaryReply reply = onceOnUi(std::move(onReply));
   // A copy: the handler may replace or remove itself while it runs.
-  const BinaryMessageHandler handler = receivers.value(channel);
+  const BinaryMessageHandler handler = receivers.value(channel).handler;
   if (!handler) {
     reply(std::nullopt);
     return;

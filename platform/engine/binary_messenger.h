@@ -33,8 +33,16 @@ class ZELVARO_ENGINE_EXPORT BinaryMessenger final {
   // later on the UI thread, never inside this call.
   void send(const QString& channel, const QByteArray& message, BinaryReply onReply = {}) const;
 
+  // Identifies one setting of a channel's handler; never 0.
+  using HandlerTicket = quint64;
+
   // Sets or, with an empty handler, removes this side's handler of a channel. UI thread.
-  void setMessageHandler(const QString& channel, BinaryMessageHandler handler);
+  // Returns the ticket of the handler set (0 when it was removed).
+  HandlerTicket setMessageHandler(const QString& channel, BinaryMessageHandler handler);
+
+  // Removes this side's handler of a channel only while it is still the one set with the
+  // ticket: an object that set a handler removes its own, never one set after it. UI thread.
+  void removeMessageHandler(const QString& channel, HandlerTicket ticket);
 
   // Runs a task later on the UI thread; callable from any thread.
   void postToUi(std::function<void()> task) const;
@@ -69,7 +77,17 @@ class ZELVARO_ENGINE_EXPORT ChannelBus final : public QObject {
 
   void send(BinaryMessenger::Side from, const QString& channel, const QByteArray& message,
             BinaryReply onReply) const;
-  void setHandler(BinaryMessenger::Side side, const QString& channel, BinaryMessageHandler handler);
+  struct Registration {
+    BinaryMessageHandler handler;
+    BinaryMessenger::HandlerTicket ticket = 0;
+  };
+  using Registrations = QHash<QString, Registration>;
+
+  [[nodiscard]] Registrations& registrationsOf(BinaryMessenger::Side side);
+  BinaryMessenger::HandlerTicket setHandler(BinaryMessenger::Side side, const QString& channel,
+                                            BinaryMessageHandler handler);
+  void removeHandler(BinaryMessenger::Side side, const QString& channel,
+                     BinaryMessenger::HandlerTicket ticket);
   void deliver(BinaryMessenger::Side from, const QString& channel, const QByteArray& message,
                BinaryReply onReply);
   [[nodiscard]] BinaryReply onceOnUi(BinaryReply onReply) const;
@@ -77,8 +95,9 @@ class ZELVARO_ENGINE_EXPORT ChannelBus final : public QObject {
   std::shared_ptr<UiPoster> poster_;
   BinaryMessenger platform_{this, BinaryMessenger::Side::Platform};
   BinaryMessenger app_{this, BinaryMessenger::Side::App};
-  QHash<QString, BinaryMessageHandler> platformHandlers_;
-  QHash<QString, BinaryMessageHandler> appHandlers_;
+  Registrations platformHandlers_;
+  Registrations appHandlers_;
+  BinaryMessenger::HandlerTicket lastTicket_ = 0;
 };
 
 }  // namespace engine

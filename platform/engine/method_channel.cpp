@@ -61,18 +61,18 @@ MethodChannel::MethodChannel(BinaryMessenger* messenger, QString name)
     : messenger_(messenger), name_(std::move(name)) {}
 
 MethodChannel::~MethodChannel() {
-  if (ownsHandler_) {
-    messenger_->setMessageHandler(name_, {});
+  if (handlerTicket_ != 0) {
+    messenger_->removeMessageHandler(name_, handlerTicket_);
   }
 }
 
 void MethodChannel::setMethodCallHandler(Handler handler) {
-  ownsHandler_ = static_cast<bool>(handler);
   if (!handler) {
+    handlerTicket_ = 0;
     messenger_->setMessageHandler(name_, {});
     return;
   }
-  messenger_->setMessageHandler(
+  handlerTicket_ = messenger_->setMessageHandler(
       name_, [handler = std::move(handler)](const QByteArray& message, BinaryReply reply) {
         const MethodResult result(std::move(reply));
         MethodCall call;

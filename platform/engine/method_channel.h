@@ -40,7 +40,8 @@ class ZELVARO_ENGINE_EXPORT MethodChannel final {
 
   // Sets the handler of calls arriving from the other side; an empty handler removes it.
   // A handler that throws answers the call with the error code "error". A channel that set
-  // a handler removes it when it is destroyed.
+  // a handler removes it when it is destroyed, unless another channel object of the same
+  // name and side has set its own since.
   void setMethodCallHandler(Handler handler);
 
   // Calls a method on the other side; the reply arrives on the UI thread. A value that the
@@ -54,7 +55,8 @@ class ZELVARO_ENGINE_EXPORT MethodChannel final {
  private:
   BinaryMessenger* messenger_;
   QString name_;
-  bool ownsHandler_ = false;
+  // Of the handler this channel set; 0 when it set none.
+  BinaryMessenger::HandlerTicket handlerTicket_ = 0;
 };
 
 }  // namespace engine

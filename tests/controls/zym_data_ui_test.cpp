@@ -190,6 +190,58 @@ TEST_F(ZymDataUITest, AFailedPageAppendsNothingAndPassesTheFailureOn) {
   EXPECT_TRUE(list.status().isSuccess());
 }
 
+// Views see loading while a page is read, and success once it is in (or the effective status
+// again when the read failed), whatever the page brought.
+TEST_F(ZymDataUITest, EachPageLoadPublishesLoadingThenItsOutcome) {
+  struct Case {
+    const char* name;
+    int pageSize;
+    bool pageFails;
+    std::size_t listedAfter;
+  };
+  const Case cases[] = {
+      {"page appended", 25, false, 50},
+      {"everything listed, nothing asked", 60, false, 60},
+      {"page read fails", 25, true, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.clearScripts();
+    TeamList list;
+    list.setPageSize(c.pageSize);
+    testsupport::runTask(list.refreshData());
+    const std::size_t listedBefore = list.items().size();
+    if (c.pageFails) {
+      server_.failAlways(kTeams, backend::BackendReply::error(400, QStringLiteral("bad page")));
+    }
+
+    struct Seen {
+      ZymStatusKind kind;
+      std::size_t listed;
+    };
+    std::vector<Seen> seen;
+    QObject context;
+    list.publishedStatus().subscribe(&context, [&](const ZymControllerStatus& status) {
+      seen.push_back({status.kind(), list.items().size()});
+    });
+    bool failed = false;
+    try {
+      testsupport::runTask(list.loadNext());
+    } catch (const ZymApiException&) {
+      failed = true;
+    }
+
+    EXPECT_EQ(failed, c.pageFails);
+    EXPECT_EQ(list.items().size(), c.listedAfter);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front().kind, ZymStatusKind::loading);
+    EXPECT_EQ(seen.front().listed, listedBefore);
+    EXPECT_EQ(seen.back().kind, ZymStatusKind::success);
+    EXPECT_EQ(seen.back().listed, c.listedAfter);
+    EXPECT_TRUE(list.status().isSuccess());  // the own status is not touched
+  }
+}
+
 TEST_F(ZymDataUITest, ALocalListHasNoFurtherPages) {
   TeamList list(localDataControllerMode);
   testsupport::runTask(list.loadNext());

@@ -3,6 +3,7 @@
 // and render a first frame without any network.
 #include "tests/support/program_runner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -90,6 +91,36 @@ TEST_F(BootSmokeProgramTest, MissingLogVariableStopsTheApplicationStart) {
       },
       30s);
   EXPECT_TRUE(reported) << output.toStdString();
+}
+
+// A log nobody can read back would make a broken run look like a hung one: the program says
+// so on stderr and ends with a failure status instead.
+TEST_F(BootSmokeProgramTest, UnwritableLogIsReportedOnStderrAndEndsTheProgram) {
+  struct Case {
+    const char* name;
+    QString logPath;
+  };
+  ASSERT_TRUE(QDir(sandbox_.path()).mkdir(QStringLiteral("a-folder")));
+  const Case cases[] = {
+      {"in a missing folder", sandbox_.filePath(QStringLiteral("missing/smoke.log"))},
+      {"a folder", sandbox_.filePath(QStringLiteral("a-folder"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    env_.insert(QStringLiteral("ZELVARO_BOOT_SMOKE_LOG"), c.logPath);
+    program_.setProcessEnvironment(env_);
+    program_.setProcessChannelMode(QProcess::SeparateChannels);
+    program_.start();
+    ASSERT_TRUE(program_.waitForStarted(10000));
+    const bool ended = testsupport::waitForProcess(
+        program_, [&] { return program_.state() == QProcess::NotRunning; }, 20s);
+    ASSERT_TRUE(ended) << "the program kept running";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(program_.exitCode(), 0);
+    const QString errors = QString::fromUtf8(program_.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("cannot write the boot smoke log ") + c.logPath))
+        << errors.toStdString();
+  }
 }
 
 }  // namespace

@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -89,6 +94,52 @@ TEST(LocalBootSmokeDeathTest, NetworkAttemptIsAFailureAndSuppressesDone) {
   for (const QString& line : lines) {
     EXPECT_FALSE(line.contains(QStringLiteral("DONE"))) << line.toStdString();
   }
+}
+
+QCoro::Task<> markEnd(QCoro::Task<> task,
+                      std::shared_ptr<std::chrono::steady_clock::time_point> end) {
+  co_await std::move(task);
+  *end = std::chrono::steady_clock::now();
+}
+
+// Runs the smoke test in this (child) process and measures its wait from the end of the first
+// frame to its own end. The frame is made to end just past a whole second of the monotonic
+// clock, where a coarse one-second timer fires up to 50 ms early. Exits 0 when the wait
+// lasted at least a second.
+[[noreturn]] void runSmokeMeasuringTheWaitAfterTheFirstFrame() {
+  using namespace std::chrono;
+  QTemporaryDir dir;
+  qputenv("ZELVARO_BOOT_SMOKE_LOG", dir.filePath(QStringLiteral("smoke.log")).toUtf8());
+  engine::Engine host(engine::EngineProject{}, [](engine::AppContext*) {});
+  engine::EngineView view;
+  view.resize(320, 240);
+  host.run(&view);
+
+  std::optional<steady_clock::time_point> frameEnd;
+  // Connected before the smoke test awaits the frame, so this runs first.
+  QObject::connect(host.appContext(), &engine::AppContext::frameRendered, [&frameEnd] {
+    if (frameEnd) {
+      return;
+    }
+    const auto nextSecond = ceil<seconds>(steady_clock::now().time_since_epoch());
+    std::this_thread::sleep_until(steady_clock::time_point(nextSecond + milliseconds(30)));
+    frameEnd = steady_clock::now();
+  });
+  auto end = std::make_shared<steady_clock::time_point>();
+  auto smoke = markEnd(zelvaro_main::runWindowsLocalBootSmoke(host.appContext()), end);
+  if (!testsupport::waitUntil([&] { return *end != steady_clock::time_point(); }, seconds(5)) ||
+      !frameEnd) {
+    std::fprintf(stderr, "the smoke test did not finish\n");
+    std::_Exit(2);
+  }
+  const auto waited = duration_cast<milliseconds>(*end - *frameEnd).count();
+  std::fprintf(stderr, "waited %lld ms after the first frame\n", static_cast<long long>(waited));
+  std::_Exit(waited >= 1000 ? 0 : 1);
+}
+
+TEST(LocalBootSmokeDeathTest, WaitsAtLeastASecondAfterTheFirstFrame) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(runSmokeMeasuringTheWaitAfterTheFirstFrame(), testing::ExitedWithCode(0), "");
 }
 
 TEST(LocalBootSmokeTest, MissingLogVariableIsAnError) {

@@ -32,22 +32,40 @@ TEST(RunnerWindowTest, OpensHiddenWithTitleAndGeometry) {
   EXPECT_EQ(content->geometry(), window.rect());  // fills the client area
 }
 
-TEST(RunnerWindowTest, ClosingWithExitOnCloseEndsTheEventLoop) {
-  RecordingWindow window;
-  ASSERT_TRUE(window.open(QStringLiteral("marnetto_app"), QPoint(10, 10), QSize(320, 200)));
-  window.setExitOnClose(true);
-  window.showNormal();
-  // Only the window may end the loop here, not Qt's own last-window rule.
-  const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
-  QApplication::setQuitOnLastWindowClosed(false);
+TEST(RunnerWindowTest, ClosingEndsTheEventLoopOnlyWithExitOnClose) {
+  constexpr int kEndedByTheTest = 7;
+  struct Case {
+    const char* name;
+    bool exitOnClose;
+    int status;
+  };
+  const Case cases[] = {
+      {"without exit-on-close: the loop runs on", false, kEndedByTheTest},
+      {"with exit-on-close: the close ends the loop", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingWindow window;
+    ASSERT_TRUE(window.open(QStringLiteral("marnetto_app"), QPoint(10, 10), QSize(320, 200)));
+    window.setExitOnClose(c.exitOnClose);
+    window.showNormal();
 
-  QTimer::singleShot(0, &window, [&] { window.close(); });
-  // A loop that does not end with the close fails the test instead of hanging it.
-  QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
-  const int status = QApplication::exec();
-  QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(window.closings(), 1);
+    QObject context;  // drops what is still queued once the case is over
+    QTimer::singleShot(0, &context, [&window, &context] {
+      window.close();
+      // Two hops: a quit that the close posted is handled before the first one, and the
+      // loop it ends stops before the second.
+      QMetaObject::invokeMethod(
+          &context,
+          [&context] {
+            QMetaObject::invokeMethod(
+                &context, [] { QCoreApplication::exit(kEndedByTheTest); }, Qt::QueuedConnection);
+          },
+          Qt::QueuedConnection);
+    });
+    EXPECT_EQ(QApplication::exec(), c.status);
+    EXPECT_EQ(window.closings(), 1);
+  }
 }
 
 }  // namespace

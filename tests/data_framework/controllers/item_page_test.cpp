@@ -1,5 +1,8 @@
 #include "controller_fixture.h"
 
+#include "data_framework/records/zym_data_exception.h"
+
+#include <functional>
 #include <optional>
 
 namespace controllertest {
@@ -224,6 +227,30 @@ TEST_F(ItemPageTest, DeletingTheSelectedRecordRemovesItOnTheServerAndFromTheList
   testsupport::runTask(teams_->deleteItems({}));
   EXPECT_EQ(server_.requestCount(), 0);
   EXPECT_EQ(notifications, 0);
+}
+
+// Saving or deleting without a record is a fault of the page that asked: it must not pass
+// for a refused post or a deletion that did nothing.
+TEST_F(ItemPageTest, PostingOrDeletingWithNothingSelectedFailsClearly) {
+  struct Case {
+    const char* title;
+    std::function<QCoro::Task<>(TeamsController&)> run;
+  };
+  const Case cases[] = {
+      {"post",
+       [](TeamsController& teams) -> QCoro::Task<> { (void)co_await teams.itemPagePost(); }},
+      {"delete", [](TeamsController& teams) { return teams.deleteItem(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_EQ(teams_->selectedItem(), nullptr);
+    server_.clearRequestLog();
+    EXPECT_THROW(testsupport::runTask(c.run(*teams_)), zym::ZymDataException);
+    EXPECT_EQ(server_.requestCount(), 0);
+    EXPECT_EQ(idsOf(teams_->items()), (QStringList{"t1", "t2", "t3"}));
+    EXPECT_EQ(teams_->status(), ZymControllerStatus::success());
+    EXPECT_EQ(topRoute(), "/teams");
+  }
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "model/complaint_doc.h"
 #include "model/creation_request.h"
 #include "model/enums/e_match_status.h"
+#include "model/enums/e_payment_purpose.h"
 #include "model/friend_item.h"
 #include "model/match_event.h"
 #include "model/match_item.h"
 #include "model/moderation_request.h"
+#include "model/payment_doc.h"
 #include "model/player_item.h"
 #include "model/sse_command.h"
 #include "model/stadium_item.h"
@@ -136,6 +138,47 @@ TEST_F(RecordAccessors, EnumerationFieldsReadAndWriteValues) {
 
   match->setFieldValue("status", 99);
   EXPECT_EQ(match->status()->value(), 0);
+}
+
+// EPaymentPurpose has no value 0, yet 0 is what a new payment holds: the generic reads of
+// the field must give what the typed getter gives, not fail.
+TEST_F(RecordAccessors, GenericReadsOfAnEnumerationWithoutValueZeroMatchTheTypedGetter) {
+  const QString memberName = model::EPaymentPurpose::feeTournamentRegistration()->name();
+  ASSERT_FALSE(memberName.isEmpty());
+  struct Case {
+    const char* name;
+    std::int64_t stored;
+    QString expectedName;
+  };
+  const Case cases[] = {
+      {"a new record's 0", 0, QString()},
+      {"a member", 1, memberName},
+      {"an unknown integer", 7, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto doc = std::make_shared<model::PaymentDoc>();
+    if (c.stored != 0) doc->setFieldValue("paymentPurpose", c.stored);
+    const std::shared_ptr<model::EPaymentPurpose> typed = doc->paymentPurpose();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->value(), c.stored);
+    EXPECT_EQ(typed->name(), c.expectedName);
+
+    zym::ZymDataItemPtr generic;
+    ASSERT_NO_THROW(generic = doc->getReferent("paymentPurpose"));
+    const auto read = std::dynamic_pointer_cast<model::EPaymentPurpose>(generic);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->equal(*typed));
+    EXPECT_EQ(read->name(), c.expectedName);
+
+    zym::ZymReferentState state = zym::ZymReferentState::notSet;
+    ASSERT_NO_THROW(state = doc->referentState("paymentPurpose"));
+    EXPECT_EQ(state, zym::ZymReferentState::loaded);
+    zym::ZymDataItemPtr loaded;
+    ASSERT_NO_THROW(loaded = doc->referentIfLoaded("paymentPurpose"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->equal(*typed));
+  }
 }
 
 TEST_F(RecordAccessors, StringLimitsAndDecimalsApplyThroughTheSetters) {

@@ -195,6 +195,24 @@ TEST_P(EventChannelTest, RefusedListenArrivesAsAnErrorAndIsNotCancelled) {
   }
 }
 
+// The producing side replaced by a new channel object of the same name: the old one dies
+// after the new one has set its stream handler and must leave that handler alone.
+TEST_P(EventChannelTest, AChannelDestroyedAfterAnotherTookItsNameKeepsTheNewerStream) {
+  auto newerLog = std::make_shared<ProducerLog>();
+  auto newer = std::make_unique<EventChannel>(enginetest::sendingSide(bus_, GetParam()), "goals");
+  newer->setStreamHandler(std::make_unique<RecordingHandler>(newerLog));
+  producer_.reset();
+
+  auto subscription = listen("match-7");
+  ASSERT_TRUE(waitUntil([&] { return newerLog->sink != nullptr || !received_.errors.empty(); }));
+  ASSERT_NE(newerLog->sink, nullptr) << "the listen found no stream handler";
+  newerLog->sink->success(3);
+  ASSERT_TRUE(waitUntil([&] { return !received_.entries.empty(); }));
+  EXPECT_THAT(received_.entries, ElementsAre("event 3"));
+  EXPECT_THAT(newerLog->calls, ElementsAre("listen match-7"));
+  EXPECT_TRUE(log_->calls.empty());
+}
+
 TEST_P(EventChannelTest, ListenWithoutAStreamHandlerIsNotImplemented) {
   producer_->setStreamHandler(nullptr);
   auto subscription = listen("x");

@@ -175,6 +175,23 @@ TEST_P(MethodChannelTest, DestroyedChannelRemovesItsHandler) {
   EXPECT_TRUE(runTask(caller_->call("m")).isNotImplemented());
 }
 
+// Replacing a channel object is usually `channel = std::make_unique<MethodChannel>(...)`: the
+// old object dies after the new one has set its handler and must leave that handler alone.
+TEST_P(MethodChannelTest, AChannelDestroyedAfterAnotherTookItsNameLeavesTheNewerHandler) {
+  callee_->setMethodCallHandler([](const MethodCall&, MethodResult result) { result.success(1); });
+  auto newer =
+      std::make_unique<MethodChannel>(enginetest::receivingSide(bus_, GetParam()), "match");
+  newer->setMethodCallHandler([](const MethodCall&, MethodResult result) { result.success(2); });
+
+  callee_.reset();
+  const MethodReply reply = runTask(caller_->call("m"));
+  ASSERT_TRUE(reply.isSuccess());
+  EXPECT_EQ(reply.value.toInt(), 2);
+
+  newer.reset();
+  EXPECT_TRUE(runTask(caller_->call("m")).isNotImplemented());
+}
+
 TEST_P(MethodChannelTest, ArgumentsTheCodecCannotCarryFailLaterWithoutACall) {
   int handlerCalls = 0;
   callee_->setMethodCallHandler([&](const MethodCall&, MethodResult result) {
