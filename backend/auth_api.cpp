@@ -1,5 +1,7 @@
 #include "backend/auth_api.h"
 
+#include "backend/request_body.h"
+
 #include <QUuid>
 
 namespace backend {
@@ -50,22 +52,34 @@ QString AuthApi::tokenOf(const ReceivedRequest& request) {
 }
 
 BackendReply AuthApi::handle(const ReceivedRequest& request) {
-  using Handler = BackendReply (AuthApi::*)(const ReceivedRequest&);
-  static const QHash<QString, Handler> handlers = {
-      {QStringLiteral("CheckVersion"), &AuthApi::checkVersion},
-      {QStringLiteral("CheckToken"), &AuthApi::checkToken},
-      {QStringLiteral("AnonymousLogin"), &AuthApi::anonymousLogin},
-      {QStringLiteral("PhoneLoginRequestSMS"), &AuthApi::requestCodeOrSignIn},
-      {QStringLiteral("PhoneLogin"), &AuthApi::phoneLogin},
-      {QStringLiteral("Logout"), &AuthApi::logout},
-      {QStringLiteral("SetLocale"), &AuthApi::setLocale},
+  struct Route {
+    QByteArray method;
+    BackendReply (AuthApi::*handler)(const ReceivedRequest&);
   };
-  const Handler handler = handlers.value(request.path.mid(kAuthPrefix.size()), nullptr);
-  if (handler == nullptr) {
+  // The methods the client's sign-in calls use: queries are GETs, sign-ins POST a body.
+  static const QHash<QString, Route> routes = {
+      {QStringLiteral("CheckVersion"), {"GET", &AuthApi::checkVersion}},
+      {QStringLiteral("CheckToken"), {"GET", &AuthApi::checkToken}},
+      {QStringLiteral("AnonymousLogin"), {"GET", &AuthApi::anonymousLogin}},
+      {QStringLiteral("PhoneLoginRequestSMS"), {"POST", &AuthApi::requestCodeOrSignIn}},
+      {QStringLiteral("PhoneLogin"), {"POST", &AuthApi::phoneLogin}},
+      {QStringLiteral("Logout"), {"GET", &AuthApi::logout}},
+      {QStringLiteral("SetLocale"), {"GET", &AuthApi::setLocale}},
+  };
+  const auto route = routes.constFind(request.path.mid(kAuthPrefix.size()));
+  if (route == routes.constEnd()) {
     return BackendReply::error(404, QStringLiteral("No route %1 %2")
                                         .arg(QString::fromLatin1(request.method), request.path));
   }
-  return (this->*handler)(request);
+  if (request.method != route->method) return BackendReply::methodNotAllowed(request, route->method);
+  if (route->method == "POST") {
+    // A sign-in body that is not JSON would read as empty fields and be refused as a wrong
+    // code; say what is wrong instead.
+    if (const RequestBody body = readRequestBody(request.body); !body.ok()) {
+      return BackendReply::error(400, body.error);
+    }
+  }
+  return (this->*(route->handler))(request);
 }
 
 QString AuthApi::issueToken(bool anonymous, const QString& login) {

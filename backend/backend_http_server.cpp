@@ -1,92 +1,90 @@
 #include "backend/backend_http_server.h"
 
-#include <QHttpServerRequest>
-#include <QMetaEnum>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace backend {
 
 namespace {
 
-QByteArray methodName(QHttpServerRequest::Method method) {
-  switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    default: return "UNKNOWN";
-  }
-}
+// Descriptors left to the rest of the process (database, logs, the client side of
+// in-process tests) when the connection bound is fitted to the descriptor limit.
+constexpr rlim_t kReservedDescriptors = 64;
+// After a failed accept (descriptors or memory ran out), accepting rests this long.
+constexpr std::chrono::milliseconds kAcceptPause{100};
 
-QByteArray reasonPhrase(int status) {
-  switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 409: return "Conflict";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-  }
+int fittedToDescriptorLimit(int wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  const rlim_t available = limit.rlim_cur > 2 * kReservedDescriptors
+                               ? limit.rlim_cur - kReservedDescriptors
+                               : limit.rlim_cur / 2;
+  return static_cast<int>(std::clamp<rlim_t>(available, 1, static_cast<rlim_t>(std::max(wanted, 1))));
 }
 
 }  // namespace
 
-void ReplyChannel::send(const BackendReply& reply) const {
-  if (!isOpen()) return;
-  QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
-                    reasonPhrase(reply.status) + "\r\n";
-  head += "Content-Type: " + reply.contentType + "\r\n";
-  head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-  head += "Connection: keep-alive\r\n\r\n";
-  socket_->write(head);
-  socket_->write(reply.body);
+BackendHttpServer::BackendHttpServer(ConnectionLimits limits, int maxConnections,
+                                     RequestCallback onRequest, QObject* parent)
+    : QTcpServer(parent),
+      limits_(limits),
+      maxConnections_(fittedToDescriptorLimit(maxConnections)),
+      onRequest_(std::move(onRequest)) {
+  connect(this, &QTcpServer::acceptError, this, &BackendHttpServer::onAcceptError);
 }
 
-void ReplyChannel::drop() const {
-  if (!isOpen()) return;
-  socket_->abort();
+BackendHttpServer::~BackendHttpServer() {
+  // The connections go first, while this object can still count their closing.
+  close();
+  const QList<HttpConnection*> open = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
+  qDeleteAll(open);
 }
 
-bool ReplyChannel::isOpen() const {
-  return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+quint16 BackendHttpServer::listenOn(const QHostAddress& address, quint16 port) {
+  if (!listen(address, port)) return 0;
+  return serverPort();
 }
-
-BackendHttpServer::BackendHttpServer(RequestCallback onRequest, QObject* parent)
-    : QAbstractHttpServer(parent), onRequest_(std::move(onRequest)) {}
 
 void BackendHttpServer::closeConnections() {
-  const QList<QPointer<QTcpSocket>> open = std::exchange(sockets_, {});
-  for (const QPointer<QTcpSocket>& socket : open) {
-    if (socket) socket->abort();
+  const QList<QPointer<HttpConnection>> open = std::exchange(connections_, {});
+  for (const QPointer<HttpConnection>& connection : open) {
+    if (connection) connection->abort();
   }
 }
 
-bool BackendHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-  sockets_.removeAll(nullptr);
-  if (!sockets_.contains(socket)) sockets_.append(socket);
-
-  ReceivedRequest received;
-  received.method = methodName(request.method());
-  received.path = request.url().path();
-  received.query = request.query();
-  received.headers = request.headers();
-  received.body = request.body();
-  onRequest_(std::move(received), ReplyChannel(socket));
-  return true;
+void BackendHttpServer::incomingConnection(qintptr descriptor) {
+  auto* socket = new QTcpSocket;
+  if (!socket->setSocketDescriptor(descriptor)) {
+    delete socket;
+    ::close(static_cast<int>(descriptor));
+    return;
+  }
+  auto* connection = new HttpConnection(socket, limits_, onRequest_, this);
+  connections_.removeAll(nullptr);
+  connections_.append(connection);
+  ++openConnections_;
+  connect(connection, &QObject::destroyed, this, &BackendHttpServer::onConnectionClosed);
+  // Paused, the listening socket is not watched: further clients wait in the kernel's
+  // queue instead of costing descriptors.
+  if (openConnections_ >= maxConnections_) pauseAccepting();
 }
 
-void BackendHttpServer::missingHandler(const QHttpServerRequest&, QTcpSocket*) {
-  // handleRequest takes every request.
+void BackendHttpServer::onConnectionClosed() {
+  --openConnections_;
+  if (openConnections_ < maxConnections_ && isListening()) resumeAccepting();
+}
+
+void BackendHttpServer::onAcceptError() {
+  pauseAccepting();
+  QTimer::singleShot(kAcceptPause, this, [this] {
+    if (openConnections_ < maxConnections_ && isListening()) resumeAccepting();
+  });
 }
 
 }  // namespace backend

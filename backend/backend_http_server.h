@@ -1,51 +1,52 @@
 #pragma once
 
-#include "backend/local_backend.h"
+#include "backend/http_connection.h"
 
-#include <QAbstractHttpServer>
+#include <QHostAddress>
+#include <QList>
 #include <QPointer>
-#include <QTcpSocket>
-
-#include <functional>
+#include <QTcpServer>
 
 namespace backend {
 
-// The way back to the client of one request. Writes the HTTP answer itself, so an answer
-// can come at once, later (delays, held requests) or never; a connection the client
-// closed meanwhile is skipped quietly.
-class ReplyChannel final {
- public:
-  explicit ReplyChannel(QTcpSocket* socket) : socket_(socket) {}
-
-  void send(const BackendReply& reply) const;
-  // Closes the connection without a byte of answer.
-  void drop() const;
-  [[nodiscard]] bool isOpen() const;
-
- private:
-  QPointer<QTcpSocket> socket_;
-};
-
 // Accepts connections on 127.0.0.1 and hands every request, fully read, to one callback;
 // routing, scripts and the answer are the callback's business.
-class BackendHttpServer final : public QAbstractHttpServer {
+//
+// Our own small HTTP/1.1 reading (HttpConnection) rather than QAbstractHttpServer: the
+// latter (Qt 6.4) buffers a whole body before anyone can refuse it, takes any
+// Content-Length, and has no time-outs or bound on connections. Without that bound, clients
+// that hold connections open exhaust the descriptors, after which every failing accept
+// wakes the event loop again: the server spins at full CPU and serves nobody.
+class BackendHttpServer final : public QTcpServer {
   Q_OBJECT
 
  public:
-  using RequestCallback = std::function<void(ReceivedRequest, ReplyChannel)>;
+  using RequestCallback = HttpConnection::RequestCallback;
 
-  explicit BackendHttpServer(RequestCallback onRequest, QObject* parent = nullptr);
+  // At most `maxConnections` connections are open at once (fewer when the process may not
+  // open that many descriptors); further clients wait in the listen queue until one closes.
+  BackendHttpServer(ConnectionLimits limits, int maxConnections, RequestCallback onRequest,
+                    QObject* parent = nullptr);
+  ~BackendHttpServer() override;
 
-  // Closes every open connection (the listening sockets stay).
+  // Listens on `address`; port 0 picks a free port. The bound port, 0 on failure.
+  [[nodiscard]] quint16 listenOn(const QHostAddress& address, quint16 port);
+  // Closes every open connection (the listening socket stays).
   void closeConnections();
+  [[nodiscard]] int connectionCount() const { return openConnections_; }
 
  protected:
-  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+  void incomingConnection(qintptr descriptor) override;
 
  private:
+  void onConnectionClosed();
+  void onAcceptError();
+
+  ConnectionLimits limits_;
+  int maxConnections_;
   RequestCallback onRequest_;
-  QList<QPointer<QTcpSocket>> sockets_;
+  QList<QPointer<HttpConnection>> connections_;
+  int openConnections_ = 0;
 };
 
 }  // namespace backend

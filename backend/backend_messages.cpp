@@ -1,6 +1,7 @@
 // The request and answer values of the server.
 
 #include "backend/local_backend.h"
+#include "backend/request_body.h"
 
 namespace backend {
 
@@ -19,11 +20,8 @@ bool ReceivedRequest::hasHeader(const QByteArray& name) const {
 }
 
 nlohmann::ordered_json ReceivedRequest::json() const {
-  if (body.trimmed().isEmpty()) return nullptr;
-  nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(
-      body.constData(), body.constData() + body.size(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return nullptr;
-  return parsed;
+  RequestBody parsed = readRequestBody(body);
+  return parsed.ok() ? std::move(parsed.json) : nullptr;
 }
 
 BackendReply BackendReply::json(const nlohmann::ordered_json& body, int status) {
@@ -40,6 +38,15 @@ BackendReply BackendReply::error(int status, const QString& message) {
 
 BackendReply BackendReply::unauthorized() {
   return error(401, QStringLiteral("Authorization error"));
+}
+
+BackendReply BackendReply::methodNotAllowed(const ReceivedRequest& request,
+                                            const QByteArray& allowed) {
+  BackendReply reply = error(405, QStringLiteral("%1 takes %2, not %3")
+                                      .arg(request.path, QString::fromLatin1(allowed),
+                                           QString::fromLatin1(request.method)));
+  reply.headers.append({"Allow", allowed});
+  return reply;
 }
 
 BackendReply BackendReply::conflict(const QString& message, const QString& code,

@@ -1,8 +1,10 @@
 #include "backend/compare_json_reader.h"
 
+#include "backend/field_path_limits.h"
 #include "backend/record_types.h"
 #include "data_framework/records/zym_data_field.h"
 #include "data_framework/records/zym_data_item.h"
+#include "platform/runtime/bounded_json.h"
 
 namespace backend {
 
@@ -17,6 +19,8 @@ using Json = nlohmann::ordered_json;
 bool looksLikeFilter(const Json& value) {
   return value.is_object() && value.contains("ParamList");
 }
+
+zym::ZymCompare readFilter(const Json& json, const zym::ZymDataItem* recordType);
 
 zym::ZymCompareValue readValue(const Json& value, const zym::ZymDataField* field,
                                const zym::ZymDataItem* recordType) {
@@ -45,7 +49,7 @@ zym::ZymCompareValue readValue(const Json& value, const zym::ZymDataField* field
       return list;
     }
     case Json::value_t::object:
-      if (looksLikeFilter(value)) return readCompareJson(value, recordType);
+      if (looksLikeFilter(value)) return readFilter(value, recordType);
       malformed("a condition value is a map that is no filter");
     default:
       malformed("a condition value of an unknown kind");
@@ -61,9 +65,17 @@ zym::ZymComparisonOperator readOperator(const Json& condition) {
   return *op;
 }
 
-}  // namespace
+QString readFieldName(const Json& condition) {
+  const auto name = condition.find("Name");
+  if (name == condition.end() || !name->is_string()) return {};
+  QString fieldName = QString::fromStdString(name->get<std::string>());
+  if (const auto refused = checkFieldPath(fieldName, QStringLiteral("Name"))) {
+    malformed(refused->toStdString());
+  }
+  return fieldName;
+}
 
-zym::ZymCompare readCompareJson(const Json& json, const zym::ZymDataItem* recordType) {
+zym::ZymCompare readFilter(const Json& json, const zym::ZymDataItem* recordType) {
   if (!json.is_object()) malformed("a map expected");
   zym::ZymLogicalOperator logical = zym::ZymLogicalOperator::And;
   if (const auto found = json.find("LogicalOperator"); found != json.end()) {
@@ -81,10 +93,7 @@ zym::ZymCompare readCompareJson(const Json& json, const zym::ZymDataItem* record
   if (!list->is_array()) malformed("ParamList is not a list");
   for (const Json& condition : *list) {
     if (!condition.is_object()) malformed("a condition is not a map");
-    const auto name = condition.find("Name");
-    const QString fieldName = name != condition.end() && name->is_string()
-                                  ? QString::fromStdString(name->get<std::string>())
-                                  : QString();
+    const QString fieldName = readFieldName(condition);
     const zym::ZymDataField* field =
         recordType != nullptr && !fieldName.isEmpty()
             ? record_types::leafField(*recordType, fieldName)
@@ -96,6 +105,17 @@ zym::ZymCompare readCompareJson(const Json& json, const zym::ZymDataItem* record
                 readOperator(condition));
   }
   return compare;
+}
+
+}  // namespace
+
+zym::ZymCompare readCompareJson(const Json& json, const zym::ZymDataItem* recordType) {
+  // Checked before anything is built: groups and lists are read, copied and evaluated
+  // recursively, so the depth must be known to be small first.
+  if (runtime::jsonDeeperThan(json, kMaxCompareJsonDepth)) {
+    malformed("the filter nests deeper than " + std::to_string(kMaxCompareJsonDepth) + " levels");
+  }
+  return readFilter(json, recordType);
 }
 
 }  // namespace backend

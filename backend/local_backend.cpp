@@ -4,6 +4,8 @@
 #include "backend/backend_http_server.h"
 #include "backend/object_api.h"
 #include "backend/record_store.h"
+#include "backend/reply_channel.h"
+#include "backend/request_log.h"
 #include "backend/route_scripts.h"
 #include "platform/datetime/date_time.h"
 
@@ -23,13 +25,15 @@ const QString kServerTimePath = QStringLiteral("/Api/GetServerTime");
 class LocalBackend::Impl final {
  public:
   explicit Impl(LocalBackendOptions options)
-      : options_(std::move(options)), store_(options_.databasePath) {
+      : options_(std::move(options)), store_(options_.databasePath), log_(options_.requestLog) {
     // Tried in order after the routes tests add; later server functions go here too.
     builtIns_ = {
         {[](const ReceivedRequest& r) { return AuthApi::isAuthPath(r.path); },
          [this](const ReceivedRequest& r) { return auth_.handle(r); }},
         {[](const ReceivedRequest& r) { return r.path == kServerTimePath; },
-         [this](const ReceivedRequest&) { return serverTime(); }},
+         [this](const ReceivedRequest& r) {
+           return r.method == "GET" ? serverTime() : BackendReply::methodNotAllowed(r, "GET");
+         }},
         {[](const ReceivedRequest& r) { return ObjectApi::isObjectPath(r.path); },
          [this](const ReceivedRequest& r) { return objectApi(r); }},
     };
@@ -37,11 +41,13 @@ class LocalBackend::Impl final {
 
   bool start(quint16 port) {
     stop();
+    const ConnectionLimits limits{.reader = {.maxBodyBytes = options_.maxBodyBytes},
+                                  .idleTimeout = options_.idleTimeout};
     auto server = std::make_unique<BackendHttpServer>(
-        [this](ReceivedRequest request, ReplyChannel channel) {
+        limits, options_.maxConnections, [this](ReceivedRequest request, ReplyChannel channel) {
           onRequest(std::move(request), std::move(channel));
         });
-    const quint16 bound = server->listen(QHostAddress::LocalHost, port);
+    const quint16 bound = server->listenOn(QHostAddress::LocalHost, port);
     if (bound == 0) return false;
     server_ = std::move(server);
     port_ = bound;
@@ -78,7 +84,7 @@ class LocalBackend::Impl final {
 
   void onRequest(ReceivedRequest request, ReplyChannel channel) {
     if (options_.onRequest) options_.onRequest(request);
-    log_.push_back(request);
+    log_.add(request);
     const std::shared_ptr<const RouteScript> script = scripts_.take(request.path);
     if (!script) {
       channel.send(route(request));
@@ -136,7 +142,7 @@ class LocalBackend::Impl final {
   AuthApi auth_;
   RouteScripts scripts_;
   QHash<QPair<QByteArray, QString>, RouteHandler> routes_;
-  std::vector<ReceivedRequest> log_;
+  RequestLog log_;
   std::function<std::int64_t()> clock_ = [] {
     return datetime::DateTime::nowUtc().microsecondsSinceEpoch();
   };
@@ -192,17 +198,13 @@ void LocalBackend::releaseHeld() { impl_->releaseHeld(); }
 int LocalBackend::heldCount() const { return static_cast<int>(impl_->held_.size()); }
 void LocalBackend::clearScripts() { impl_->scripts_.clear(); }
 
-std::vector<ReceivedRequest> LocalBackend::requests() const { return impl_->log_; }
+std::vector<ReceivedRequest> LocalBackend::requests() const { return impl_->log_.all(); }
 
 std::vector<ReceivedRequest> LocalBackend::requestsTo(const QString& path) const {
-  std::vector<ReceivedRequest> matching;
-  for (const ReceivedRequest& request : impl_->log_) {
-    if (request.path == path) matching.push_back(request);
-  }
-  return matching;
+  return impl_->log_.to(path);
 }
 
-int LocalBackend::requestCount() const { return static_cast<int>(impl_->log_.size()); }
+int LocalBackend::requestCount() const { return impl_->log_.size(); }
 void LocalBackend::clearRequestLog() { impl_->log_.clear(); }
 
 void LocalBackend::putRecord(const QString& typeName, const nlohmann::ordered_json& record) {

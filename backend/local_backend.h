@@ -22,7 +22,12 @@
 //     "/Api/<TypeName>/Delete" marks them deleted, "/Api/<TypeName>/Create" answers a new
 //     record prepared by the server (its create template, a new id);
 //   - anything else: 404 {"message": "No route <METHOD> <path>"}.
+// A built-in path asked with another method than its own is a 405 with an "Allow" header.
 // Scripts added with script() (and its short forms) apply before any route.
+//
+// Requests beyond the limits of LocalBackendOptions (body size, nesting, path lengths,
+// malformed heads, idle connections) are refused with 4xx and a {"message"}; the server
+// keeps serving everyone else.
 //
 // Filters of reads are evaluated with ZymCompare::isValid on records of the type
 // registered in zym::ZymDataClient under the server type name. Types not registered are
@@ -56,11 +61,15 @@ struct ReceivedRequest final {
   QUrlQuery query;
   QList<QPair<QByteArray, QByteArray>> headers;  // as received, in order
   QByteArray body;
+  // The size of the body as received. Routes get the whole body; the request log keeps at
+  // most RequestLogLimits::bodyBytes of it.
+  qint64 bodySize = 0;
 
   // The value of a header, its name matched ignoring case; empty when absent.
   [[nodiscard]] QByteArray header(const QByteArray& name) const;
   [[nodiscard]] bool hasHeader(const QByteArray& name) const;
-  // The body as JSON; null when the body is empty or not JSON.
+  // The body as JSON; null when the body is empty, not JSON or nested deeper than
+  // runtime::kMaxJsonDepth.
   [[nodiscard]] nlohmann::ordered_json json() const;
 };
 
@@ -69,6 +78,9 @@ struct BackendReply final {
   int status = 200;
   QByteArray body;
   QByteArray contentType = "application/json; charset=utf-8";
+  // Further headers of the answer ("Allow" of a 405); the server writes Content-Type,
+  // Content-Length and Connection itself.
+  QList<QPair<QByteArray, QByteArray>> headers = {};
 
   [[nodiscard]] static BackendReply json(const nlohmann::ordered_json& body, int status = 200);
   [[nodiscard]] static BackendReply text(const QByteArray& body, int status = 200);
@@ -77,6 +89,9 @@ struct BackendReply final {
   [[nodiscard]] static BackendReply error(int status, const QString& message);
   // 401 {"message": "Authorization error"}.
   [[nodiscard]] static BackendReply unauthorized();
+  // 405 {"message": ...} with "Allow: <allowed>": the path exists, not for this method.
+  [[nodiscard]] static BackendReply methodNotAllowed(const ReceivedRequest& request,
+                                                     const QByteArray& allowed);
   // 409 {"message", "code" (when given), "retryAfterMs" (when given)}.
   [[nodiscard]] static BackendReply conflict(const QString& message, const QString& code = {},
                                              std::optional<double> retryAfterMs = std::nullopt);
@@ -105,6 +120,15 @@ struct RouteScript final {
 inline constexpr int kSignInWrongPassword = 10;
 inline constexpr int kSignInWrongCode = 11;
 
+// How much the request log keeps: the newest requests, as many as both bounds allow.
+struct RequestLogLimits final {
+  int entries = 1000;
+  // Bodies, headers, paths and queries of the kept requests together.
+  qint64 bytes = 8 * 1024 * 1024;
+  // Of each body, at most this many bytes (the start of it).
+  qint64 bodyBytes = 16 * 1024;
+};
+
 struct LocalBackendOptions final {
   // The SQLite file of the records; empty keeps them in memory.
   QString databasePath = {};
@@ -115,6 +139,17 @@ struct LocalBackendOptions final {
   // Told of every request as it arrives, before scripts and routes (the program prints
   // them); none by default.
   std::function<void(const ReceivedRequest&)> onRequest = {};
+
+  // ---- Limits: requests beyond them are answered with an error and the connection closed;
+  // the server keeps serving everyone else.
+  // The largest request body taken; a larger one is answered 413 before it is read.
+  qint64 maxBodyBytes = 32 * 1024 * 1024;
+  // A connection without a complete request for this long (idle between requests, or
+  // stalled in the middle of one: then 408) is closed.
+  std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+  // Connections open at once; further clients wait in the listen queue until one closes.
+  int maxConnections = 128;
+  RequestLogLimits requestLog = {};
 };
 
 class LocalBackend final {
@@ -164,6 +199,8 @@ class LocalBackend final {
   void clearScripts();
 
   // ---- Request log ------------------------------------------------------------------------
+  // The newest requests within LocalBackendOptions::requestLog, oldest first; requests the
+  // server refused before reading them whole (413, malformed, timed out) are not logged.
   [[nodiscard]] std::vector<ReceivedRequest> requests() const;
   [[nodiscard]] std::vector<ReceivedRequest> requestsTo(const QString& path) const;
   [[nodiscard]] int requestCount() const;

@@ -1,14 +1,17 @@
 #include "backend/object_api.h"
 
 #include "backend/compare_json_reader.h"
+#include "backend/field_path_limits.h"
 #include "backend/read_row.h"
 #include "backend/record_filter.h"
 #include "backend/record_sorting.h"
 #include "backend/record_types.h"
 #include "backend/reference_collector.h"
+#include "backend/request_body.h"
 #include "data_framework/records/guid.h"
 #include "data_framework/records/zym_data_field.h"
 #include "data_framework/records/zym_data_item.h"
+#include "data_framework/query/zym_sorting.h"
 
 #include <algorithm>
 
@@ -64,7 +67,7 @@ std::optional<QStringList> listParam(const Json& params, const char* key) {
 }
 
 // The sorting text arrives JSON-encoded inside the JSON string ("\"name+\"").
-QString sortingParam(const Json& params) {
+QString sortingText(const Json& params) {
   const auto found = params.find("Sorting");
   if (found == params.end() || !found->is_string()) return {};
   const std::string raw = found->get<std::string>();
@@ -124,6 +127,14 @@ void addReferents(Json& answer, const RecordStore& store, const QString& typeNam
   collector.writeTo(answer);
 }
 
+// The keys of a sorting text, each within the path bounds.
+std::optional<QString> readSorting(const Json& params, zym::ZymSorting& sorting) {
+  sorting.addStringParams(sortingText(params));
+  QStringList keys;
+  for (const zym::ZymSortingParam& param : sorting.params()) keys << param.name;
+  return checkFieldPaths(keys, QStringLiteral("Sorting"));
+}
+
 Json listOf(const std::vector<Json>& records) {
   Json list = Json::array();
   for (const Json& record : records) list.push_back(record);
@@ -142,6 +153,8 @@ BackendReply ObjectApi::handle(const ReceivedRequest& request) {
     return BackendReply::error(404, QStringLiteral("No route %1 %2")
                                         .arg(QString::fromLatin1(request.method), request.path));
   }
+  // Every call of the object API is a POST, reads included (the filter is the body).
+  if (request.method != "POST") return BackendReply::methodNotAllowed(request, "POST");
   const QString typeName = record_types::typeNameOfEndpoint(match.captured(1));
   const QString action = match.captured(2);
   try {
@@ -172,11 +185,19 @@ void ObjectApi::setCreateTemplate(const QString& typeName, const Json& fields) {
 }
 
 BackendReply ObjectApi::read(const QString& typeName, const ReceivedRequest& request) const {
-  Json params = request.json();
-  if (params.is_null()) params = Json::object();
+  RequestBody body = readRequestBody(request.body);
+  if (!body.ok()) return BackendReply::error(400, body.error);
+  if (body.json.is_null()) body.json = Json::object();
+  const Json& params = body.json;
   if (!params.is_object()) {
     return BackendReply::error(400, QStringLiteral("The request parameters must be a map"));
   }
+  const QStringList referencePaths = listParam(params, "ReadReferences").value_or(QStringList{});
+  if (const auto refused = checkFieldPaths(referencePaths, QStringLiteral("ReadReferences"))) {
+    return BackendReply::error(400, *refused);
+  }
+  zym::ZymSorting sorting;
+  if (const auto refused = readSorting(params, sorting)) return BackendReply::error(400, *refused);
   const zym::ZymDataItemPtr recordType = record_types::prototype(typeName);
   const auto compareJson = params.find("Compare");
   const bool filtered = compareJson != params.end() && !compareJson->is_null();
@@ -198,7 +219,7 @@ BackendReply ObjectApi::read(const QString& typeName, const ReceivedRequest& req
         readCompareJson(*compareJson, recordType.get()), *recordType);
     std::erase_if(rows, [&](const ReadRow& row) { return !filter.isValid(*row.record); });
   }
-  sortRows(rows, sortingParam(params), store_);
+  sortRows(rows, sorting, store_);
 
   const int total = static_cast<int>(rows.size());
   const int skip = std::clamp(intParam(params, "Top"), 0, total);
@@ -217,13 +238,20 @@ BackendReply ObjectApi::read(const QString& typeName, const ReceivedRequest& req
   if (!flagParam(params, "SkipTotalCount")) answer["resultsCount"] = std::to_string(total);
   std::vector<Json> full;
   for (int i = skip; i < end; ++i) full.push_back(rows[i].json);
-  addReferents(answer, store_, typeName, full, listParam(params, "ReadReferences").value_or(QStringList{}));
+  addReferents(answer, store_, typeName, full, referencePaths);
   return BackendReply::json(answer);
 }
 
 BackendReply ObjectApi::post(const QString& typeName, const ReceivedRequest& request) {
-  const Json body = request.json();
+  const RequestBody parsed = readRequestBody(request.body);
+  if (!parsed.ok()) return BackendReply::error(400, parsed.error);
+  const Json& body = parsed.json;
   if (!body.is_array()) return BackendReply::error(400, QStringLiteral("A list of records expected"));
+  const QStringList referencePaths =
+      request.query.allQueryItemValues(QStringLiteral("ReadReferences"), QUrl::FullyDecoded);
+  if (const auto refused = checkFieldPaths(referencePaths, QStringLiteral("ReadReferences"))) {
+    return BackendReply::error(400, *refused);
+  }
   const QString primaryKey = record_types::primaryKeyField(typeName);
   const std::string key = primaryKey.toStdString();
   const zym::ZymDataItemPtr recordType = record_types::prototype(typeName);
@@ -244,14 +272,14 @@ BackendReply ObjectApi::post(const QString& typeName, const ReceivedRequest& req
     saved.push_back(std::move(merged));
   }
   Json answer = {{"results", listOf(saved)}};
-  addReferents(answer, store_, typeName, saved,
-               request.query.allQueryItemValues(QStringLiteral("ReadReferences"),
-                                                QUrl::FullyDecoded));
+  addReferents(answer, store_, typeName, saved, referencePaths);
   return BackendReply::json(answer);
 }
 
 BackendReply ObjectApi::remove(const QString& typeName, const ReceivedRequest& request) {
-  const Json body = request.json();
+  const RequestBody parsed = readRequestBody(request.body);
+  if (!parsed.ok()) return BackendReply::error(400, parsed.error);
+  const Json& body = parsed.json;
   if (!body.is_array()) return BackendReply::error(400, QStringLiteral("A list of keys expected"));
   const QString primaryKey = record_types::primaryKeyField(typeName);
   for (const Json& key : body) {

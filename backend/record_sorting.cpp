@@ -71,9 +71,7 @@ ZymValue keyValue(const ReadRow& row, const QString& path, const RecordStore& st
 
 }  // namespace
 
-void sortRows(std::vector<ReadRow>& rows, const QString& sortingText, const RecordStore& store) {
-  zym::ZymSorting sorting;
-  sorting.addStringParams(sortingText);
+void sortRows(std::vector<ReadRow>& rows, const zym::ZymSorting& sorting, const RecordStore& store) {
   if (sorting.isEmpty() || rows.size() < 2) return;
 
   struct Keyed {

@@ -22,15 +22,23 @@ void ReferenceCollector::writeTo(nlohmann::ordered_json& answer) const {
 
 void ReferenceCollector::collectPath(const std::vector<zym::ZymDataItemPtr>& records,
                                      const QStringList& segments) {
-  if (records.empty() || segments.isEmpty()) return;
-  const QString& head = segments.first();
+  // One step per segment, each from the records the previous step reached.
+  std::vector<zym::ZymDataItemPtr> current = records;
+  for (const QString& segment : segments) {
+    if (current.empty()) return;
+    current = step(current, segment);
+  }
+}
+
+std::vector<zym::ZymDataItemPtr> ReferenceCollector::step(
+    const std::vector<zym::ZymDataItemPtr>& records, const QString& segment) {
   std::vector<zym::ZymDataItemPtr> next;
   for (const zym::ZymDataItemPtr& record : records) {
-    const zym::ZymDataField* field = record->findField(head);
+    const zym::ZymDataField* field = record->findField(segment);
     if (field == nullptr) continue;
     switch (field->kind()) {
       case zym::ZymFieldKind::reference: {
-        const QString id = record->stringValue(head);
+        const QString id = record->stringValue(segment);
         if (!zym::zymReferenceIsSet(id)) break;
         const auto& reference = static_cast<const zym::ZymDataBaseReferenceField&>(*field);
         if (auto found = referent(record_types::prototype(reference.referentType()), id)) {
@@ -39,7 +47,7 @@ void ReferenceCollector::collectPath(const std::vector<zym::ZymDataItemPtr>& rec
         break;
       }
       case zym::ZymFieldKind::untypedReference: {
-        const QString value = record->stringValue(head);
+        const QString value = record->stringValue(segment);
         const QStringList parts = value.split(QLatin1Char('.'));
         if (parts.size() != 2 || !zym::zymReferenceIsSet(parts[0])) break;
         if (auto found = referent(record_types::prototype(parts[1]), parts[0])) {
@@ -48,7 +56,7 @@ void ReferenceCollector::collectPath(const std::vector<zym::ZymDataItemPtr>& rec
         break;
       }
       case zym::ZymFieldKind::referenceList:
-        if (const zym::ZymRecordListPtr rows = record->rowsValue(head)) {
+        if (const zym::ZymRecordListPtr rows = record->rowsValue(segment)) {
           next.insert(next.end(), rows->begin(), rows->end());
         }
         break;
@@ -56,7 +64,7 @@ void ReferenceCollector::collectPath(const std::vector<zym::ZymDataItemPtr>& rec
         break;
     }
   }
-  collectPath(next, segments.mid(1));
+  return next;
 }
 
 zym::ZymDataItemPtr ReferenceCollector::referent(const zym::ZymDataItemPtr& referentType,

@@ -17,7 +17,8 @@ namespace backend {
 // The referenced records a read answers beside its results: for each reference path, the
 // stored referents of the records, segment by segment (table-part rows come with their
 // owner and are walked through, not sent), each record once, grouped by server type in
-// the order the types were met.
+// the order the types were met. Paths are expected within the bounds of
+// field_path_limits.h; the object API refuses longer ones before collecting.
 class ReferenceCollector final {
  public:
   explicit ReferenceCollector(const RecordStore& store) : store_(store) {}
@@ -29,6 +30,9 @@ class ReferenceCollector final {
 
  private:
   void collectPath(const std::vector<zym::ZymDataItemPtr>& records, const QStringList& segments);
+  // The records one segment leads to from `records`, referents added to their groups.
+  [[nodiscard]] std::vector<zym::ZymDataItemPtr> step(
+      const std::vector<zym::ZymDataItemPtr>& records, const QString& segment);
   // The referent of a reference value, added to its group; null when not stored.
   zym::ZymDataItemPtr referent(const zym::ZymDataItemPtr& referentType, const QString& id);
 

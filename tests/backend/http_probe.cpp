@@ -12,6 +12,13 @@ nlohmann::ordered_json HttpResult::json() const {
   return nlohmann::ordered_json::parse(body.toStdString());
 }
 
+QByteArray HttpResult::header(const QByteArray& name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+  }
+  return {};
+}
+
 QNetworkReply* HttpProbe::start(const QByteArray& method, const QString& url,
                                 const QByteArray& body, const Headers& headers) {
   QNetworkRequest request{QUrl(url)};
@@ -43,6 +50,7 @@ HttpResult HttpProbe::finish(QNetworkReply* reply) {
   result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   result.error = reply->error();
   result.body = reply->readAll();
+  result.headers = reply->rawHeaderPairs();
   return result;
 }
 

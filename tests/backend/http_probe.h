@@ -17,15 +17,18 @@
 
 namespace backendtest {
 
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
 struct HttpResult {
   int status = 0;  // 0 without an HTTP answer
   QNetworkReply::NetworkError error = QNetworkReply::NoError;
   QByteArray body;
+  Headers headers;
 
   [[nodiscard]] nlohmann::ordered_json json() const;
+  // The value of an answer header, its name matched ignoring case; empty when absent.
+  [[nodiscard]] QByteArray header(const QByteArray& name) const;
 };
-
-using Headers = QList<QPair<QByteArray, QByteArray>>;
 
 class HttpProbe final {
  public:
