@@ -9,6 +9,7 @@
 #include "data_framework/records/zym_data_client.h"
 #include "model/enums/enum_registration.h"
 #include "model/generated/register_all_record_types.h"
+#include "platform/runtime/bounded_json.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,9 +27,13 @@ bool loadSeed(backend::LocalBackend& server, const QString& path, QTextStream& e
     return false;
   }
   const QByteArray text = file.readAll();
-  const auto seed = nlohmann::ordered_json::parse(text.constData(), text.constData() + text.size(),
-                                                  nullptr, /*allow_exceptions=*/false);
-  if (seed.is_discarded() || !seed.is_object()) {
+  nlohmann::ordered_json seed;
+  try {
+    seed = runtime::parseBoundedJson(std::string_view(text.constData(), text.size()));
+  } catch (const nlohmann::json::parse_error&) {
+    seed = nullptr;
+  }
+  if (!seed.is_object()) {
     err << "the seed file must hold a JSON map from type name to a list of records\n";
     return false;
   }

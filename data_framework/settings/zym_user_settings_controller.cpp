@@ -1,6 +1,7 @@
 #include "data_framework/settings/zym_user_settings_controller.h"
 
 #include "data_framework/controllers/zym_controller_failures.h"
+#include "platform/runtime/bounded_json.h"
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/fire_and_forget.h"
 
@@ -99,9 +100,13 @@ nlohmann::ordered_json ZymUserSettingsController::getSettings(
     const QString& name, const nlohmann::ordered_json& defaultValue) const {
   const Item record = getSettingItem(name);
   if (!record) return defaultValue;
-  const auto decoded =
-      nlohmann::ordered_json::parse(record->settings().toStdString(), nullptr, false);
-  if (decoded.is_discarded() || !sameKind(decoded, defaultValue)) return defaultValue;
+  nlohmann::ordered_json decoded;
+  try {
+    decoded = runtime::parseBoundedJson(record->settings().toStdString());
+  } catch (const nlohmann::json::parse_error&) {
+    return defaultValue;  // text the server keeps for us that is not (sane) JSON
+  }
+  if (!sameKind(decoded, defaultValue)) return defaultValue;
   return decoded;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/preferences/preference_store.h"
 
+#include "platform/runtime/bounded_json.h"
+
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +40,7 @@ QString likePrefix(const QString& prefix) {
 
 nlohmann::ordered_json parseStored(const QString& key, const QString& text) {
   try {
-    return nlohmann::ordered_json::parse(text.toStdString());
+    return runtime::parseBoundedJson(text.toStdString());
   } catch (const nlohmann::json::exception& e) {
     throw PreferenceError(QStringLiteral("preference ") + key + QStringLiteral(" is unreadable: ") +
                           QString::fromUtf8(e.what()));

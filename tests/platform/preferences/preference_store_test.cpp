@@ -111,3 +111,27 @@ TEST_F(PreferenceStoreTest, TheProcessWideStoreCanBeReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreferenceStoreTest, AStoredValueNestedBeyondTheBoundIsAnErrorNotACrash) {
+  { auto store = PreferenceStore::open(storePath()); }
+  {
+    // A damaged or tampered file can hold any text; 60,000 levels would overflow the stack of
+    // every recursive copy of the value.
+    auto db = QSqlDatabase::addDatabase("QSQLITE", "tamper");
+    db.setDatabaseName(storePath());
+    ASSERT_TRUE(db.open());
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.prepare("INSERT INTO preferences (key, value) VALUES (?, ?)"));
+    query.addBindValue("deep");
+    query.addBindValue(QString(60000, '[') + QString(60000, ']'));
+    ASSERT_TRUE(query.exec());
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("tamper");
+  auto store = PreferenceStore::open(storePath());
+  EXPECT_THROW((void)store->value("deep"), PreferenceError);
+}
+
+}  // namespace
