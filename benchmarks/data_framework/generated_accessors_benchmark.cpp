@@ -1,6 +1,8 @@
-// How fast the generated accessors of the model read: ten fields of 10,000 match records
-// through their getters, the referents of two reference fields, and an enumeration value
-// getter called in a loop.
+// How fast the generated accessors of the model are: ten fields of match records read
+// through their getters, the referents of two reference fields, four setters, and an
+// enumeration value getter called in a loop. Each record benchmark runs over 100 records
+// (their values stay in the processor's caches: the accessors' own work) and over 10,000
+// (mostly the memory traffic of reaching each record's values).
 
 #include "data_framework/zym_data_client.h"
 #include "data_framework/zym_data_provider.h"
@@ -68,8 +70,14 @@ const std::vector<std::shared_ptr<model::MatchItem>>& matches() {
   return all;
 }
 
+// The first `count` matches.
+std::vector<std::shared_ptr<model::MatchItem>> firstMatches(benchmark::State& state) {
+  const auto& all = matches();
+  return {all.begin(), all.begin() + state.range(0)};
+}
+
 void BM_GeneratedGetters(benchmark::State& state) {
-  const auto& records = matches();
+  const auto records = firstMatches(state);
   for (auto _ : state) {
     for (const auto& match : records) {
       benchmark::DoNotOptimize(match->id());
@@ -84,26 +92,24 @@ void BM_GeneratedGetters(benchmark::State& state) {
       benchmark::DoNotOptimize(match->status());
     }
   }
-  state.SetItemsProcessed(state.iterations() * kMatches * kFieldsRead);
-  state.counters["records/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kMatches, benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * kFieldsRead);
 }
-BENCHMARK(BM_GeneratedGetters)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GeneratedGetters)->Arg(100)->Arg(kMatches)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_GeneratedReferentGetters(benchmark::State& state) {
-  const auto& records = matches();
+  const auto records = firstMatches(state);
   for (auto _ : state) {
     for (const auto& match : records) {
       benchmark::DoNotOptimize(match->teamHome());
       benchmark::DoNotOptimize(match->teamAway());
     }
   }
-  state.SetItemsProcessed(state.iterations() * kMatches * 2);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
-BENCHMARK(BM_GeneratedReferentGetters)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GeneratedReferentGetters)->Arg(100)->Arg(kMatches)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_GeneratedSetters(benchmark::State& state) {
-  const auto& records = matches();
+  const auto records = firstMatches(state);
   std::int64_t round = 0;
   for (auto _ : state) {
     ++round;
@@ -114,9 +120,9 @@ void BM_GeneratedSetters(benchmark::State& state) {
       match->setTeamAwayId(match->teamHomeId());
     }
   }
-  state.SetItemsProcessed(state.iterations() * kMatches * 4);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 4);
 }
-BENCHMARK(BM_GeneratedSetters)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GeneratedSetters)->Arg(100)->Arg(kMatches)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_EnumerationValueGetter(benchmark::State& state) {
   registerModel();

@@ -26,7 +26,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from enum_common import (CLIENT_FIELD_TYPES, c_string, member_name,  # noqa: E402
                          registration_order, validate_client_enums, validate_enums,
                          value_getter_name)
-from schema_common import (SchemaError, cpp_string,  # noqa: E402
+from schema_common import (SchemaError,  # noqa: E402
                            snake_case, write_if_changed)
 import schema_keys as sk  # noqa: E402
 
@@ -83,6 +83,8 @@ def server_header(enum):
     if shared:
         out.append('// Every value is one shared object, made on first read; its name is the same in all\n'
                    '// languages.\n')
+    else:
+        out.append('// A value getter hands out one shared object per value and language, made on first read.\n')
     if 0 not in [v['value'] for v in enum['values']]:
         out.append('// There is no value 0: fromValue() of an integer that is no member keeps that integer\n'
                    '// under an empty name instead of standing in another value for it.\n')
@@ -94,7 +96,7 @@ def server_header(enum):
     for v in enum['values']:
         note = f'{v["value"]}: "{v["names"]["en"]}"'
         out.append(f'  // {note}\n')
-        out.append(f'  [[nodiscard]] static std::shared_ptr<{name}> {value_getter_name(v["id"])}();\n')
+        out.append(f'  [[nodiscard]] static std::shared_ptr<const {name}> {value_getter_name(v["id"])}();\n')
     out.append(f'''
   // The registered value of the integer; {"the value 0" if 0 in [v["value"] for v in enum["values"]] else "see above"} for an integer that is no member.
   [[nodiscard]] static std::shared_ptr<{name}> fromValue(std::int64_t value);
@@ -114,44 +116,40 @@ def server_header(enum):
     return ''.join(out)
 
 
-def name_table(enum):
-    """The four names of every value, private to the unit (shared values carry their own)."""
-    if enum['sharedValues']:
-        return ''
-    rows = ''.join(f'    {{{c_string(v["names"]["en"])}, {c_string(v["names"]["ms"])}, '
-                   f'{c_string(v["names"]["ru"])}, {c_string(v["names"]["th"])}}},\n'
+def value_table(enum):
+    """The integer and four names of every value, private to the unit, and the cache of the
+    value objects made from them."""
+    name = enum['name']
+    rows = ''.join(f'    {{{v["value"]}, {{{c_string(v["names"]["en"])}, {c_string(v["names"]["ms"])}, '
+                   f'{c_string(v["names"]["ru"])}, {c_string(v["names"]["th"])}}}}},\n'
                    for v in enum['values'])
-    return f'constexpr enum_localization::EnumNames k{enum["name"]}Names[] = {{\n{rows}}};\n\n'
+    one = 'true' if enum['sharedValues'] else 'false'
+    return (f'constexpr EnumEntry k{name}Entries[] = {{\n{rows}}};\n'
+            f'constinit EnumValueCache<{name}, {len(enum["values"])}> cached{name}(k{name}Entries, {one});\n\n')
 
 
 def server_definitions(enum):
     name = enum['name']
-    shared = enum['sharedValues']
     values = enum['values']
     out = [f'// ---- {name}\n\n']
     for i, v in enumerate(values):
         getter = value_getter_name(v['id'])
-        if shared:
-            out.append(f'std::shared_ptr<{name}> {name}::{getter}() {{\n'
-                       f'  static const std::shared_ptr<{name}> shared =\n'
-                       f'      make<{name}>({v["value"]}, {cpp_string(v["names"]["en"])});\n'
-                       f'  return shared;\n}}\n\n')
-        else:
-            out.append(f'std::shared_ptr<{name}> {name}::{getter}() {{\n'
-                       f'  return make<{name}>({v["value"]}, enum_localization::nameOf(k{name}Names[{i}]));\n}}\n\n')
+        out.append(f'std::shared_ptr<const {name}> {name}::{getter}() {{ return cached{name}.get({i}); }}\n\n')
     by_value = {v['value']: value_getter_name(v['id']) for v in values}
-    order = ', '.join(f'{by_value[x]}()' for x in registration_order(enum))
-    out.append(f'void {name}::initialize() {{ setAllValues<{name}>({{{order}}}); }}\n\n')
+    position = {v['value']: i for i, v in enumerate(values)}
+    order = ', '.join(str(position[x]) for x in registration_order(enum))
+    out.append(f'void {name}::initialize() {{\n'
+               f'  setAllValues<{name}>(cached{name}.registryValues({{{order}}}));\n}}\n\n')
     if 0 in by_value:
         out.append(f'std::shared_ptr<{name}> {name}::fromValue(std::int64_t value) {{\n'
-                   f'  return ZymEnum::fromValue<{name}>(value);\n}}\n\n')
+                   f'  return std::static_pointer_cast<{name}>(ZymEnum::fromValue(typeOf<{name}>(), value));\n}}\n\n')
     else:
         out.append(f'std::shared_ptr<{name}> {name}::fromValue(std::int64_t value) {{\n'
-                   f'  if (zym::ZymEnumPtr found = allOf(zym::ZymItemType::of<{name}>()).find(value)) {{\n'
+                   f'  if (zym::ZymEnumPtr found = allOf(typeOf<{name}>()).find(value)) {{\n'
                    f'    return std::static_pointer_cast<{name}>(found);\n  }}\n'
                    f'  return make<{name}>(value, QString());\n}}\n\n')
     out.append(f'std::vector<std::shared_ptr<{name}>> {name}::getAllValues() {{\n'
-               f'  return castAll<{name}>(allValuesOf(zym::ZymItemType::of<{name}>()));\n}}\n\n'
+               f'  return castAll<{name}>(allValuesOf(typeOf<{name}>()));\n}}\n\n'
                f'QString {name}::typeName() const {{ return QStringLiteral("{name}"); }}\n\n'
                f'zym::ZymDataItemPtr {name}::getNewObject() const {{ return std::make_shared<{name}>(); }}\n\n')
     return ''.join(out)
@@ -161,14 +159,20 @@ def unit_source(unit, enums):
     members = [e for e in enums if e['unit'] == unit]
     out = [BANNER]
     out += [f'#include "model/enums/{header_name(e)}"\n' for e in members]
-    out.append('\n#include "model/enums/enum_localization.h"\n\n#include <QString>\n\n'
+    out.append('\n#include "model/enums/enum_value_cache.h"\n\n#include <QString>\n\n'
                f'namespace {NAMESPACE} {{\n\nnamespace {{\n\n'
+               '// The type of an enumeration, looked up once: fromValue runs on every read of an\n'
+               '// enumeration field, and type descriptors live as long as the program.\n'
+               'template <class T>\n'
+               'const zym::ZymItemType& typeOf() {\n'
+               '  static const zym::ZymItemType type = zym::ZymItemType::of<T>();\n'
+               '  return type;\n}\n\n'
                'template <class T>\n'
                'std::vector<std::shared_ptr<T>> castAll(const std::vector<zym::ZymEnumPtr>& values) {\n'
                '  std::vector<std::shared_ptr<T>> typed;\n  typed.reserve(values.size());\n'
                '  for (const zym::ZymEnumPtr& value : values) typed.push_back(std::static_pointer_cast<T>(value));\n'
                '  return typed;\n}\n\n')
-    out += [name_table(e) for e in members]
+    out += [value_table(e) for e in members]
     out.append('}  // namespace\n\n')
     out += [server_definitions(e) for e in members]
     out.append(f'}}  // namespace {NAMESPACE}\n')

@@ -11,6 +11,10 @@ and per group of types one source file model/generated/records_<group>.cpp with 
 definitions, plus model/generated/register_all_record_types.{h,cpp} (every type registered
 in the committed registration order) and model/generated/enum_placeholders.h.
 
+Field slots: every <T>Generated has a protected struct Field with one zym::ZymFieldSlot per
+field (its position in the type's field list, inherited fields first, and its name); the
+accessors read and write by position and initialize registers each field with its slot.
+
 Names: getters carry the field's name, setters "set" + the name with a capital letter.
 Identifier rule (schema_common.cpp_name): a derived name that is a C++ keyword, an
 alternative operator token or a macro of Qt or the C library (signals, slots, emit,
@@ -122,7 +126,23 @@ class Generator:
 
     @staticmethod
     def field_const(field):
-        return sc.cpp_string(field['name'])
+        """The field's slot: its position constant in the class's Field struct."""
+        return f'Field::{sc.cpp_name(field["name"])}'
+
+    def slots(self, name):
+        """Every field of a type (inherited ones first) with its position in the field list;
+        a later field of the same name keeps the first one's position, as the list does."""
+        positions = OrderedDict()
+        for f in sc.all_fields(self.types, name):
+            positions.setdefault(f['name'], len(positions))
+        return [(field_name, position) for field_name, position in positions.items()]
+
+    def reads_calendar_days(self, name):
+        return any(self.types[n]['calendarDates'] for n in [name] + sc.base_chain(self.types, name))
+
+    def calendar_field(self, t, f):
+        """A date-only field of a type that reads date-only fields as calendar days."""
+        return f['kind'] == 'Date' and f['dateForm'] == 'dateOnly' and self.reads_calendar_days(t['name'])
 
     def referenced_types(self, t):
         refs = set()
@@ -201,9 +221,23 @@ class Generator:
             out.append('\n')
         for f in t['fields']:
             out += self.accessor_declarations(t, f)
+        out += self.field_slots(name)
         out.append('};\n\n')
         out.append(f'}}  // namespace {NAMESPACE}\n')
         return ''.join(out)
+
+    def field_slots(self, name):
+        slots = self.slots(name)
+        if not slots:
+            return []
+        out = ['\n protected:\n',
+               '  // Each field by its position in the type\'s field list (those of the base first): the\n'
+               '  // accessors read and write by position, and registration checks the positions.\n',
+               '  struct Field {\n']
+        for field_name, position in slots:
+            out.append(f'    static constexpr zym::ZymFieldSlot {sc.cpp_name(field_name)}{{{position}, u"{field_name}"}};\n')
+        out.append('  };\n')
+        return out
 
     @staticmethod
     def class_comment(t):
@@ -226,14 +260,17 @@ class Generator:
 
         if kind in SCALAR:
             ctype, ptype, read = SCALAR[kind]
-            out.append(f'  [[nodiscard]] {ctype} {getter}() const{ov(getter, "getter")} {{ return {read}({key}); }}\n')
+            if self.calendar_field(t, f):
+                out.append(f'  [[nodiscard]] {ctype} {getter}() const{ov(getter, "getter")};\n')
+            else:
+                out.append(f'  [[nodiscard]] {ctype} {getter}() const{ov(getter, "getter")} {{ return {read}({key}); }}\n')
             out.append(f'  void {setter}({ptype} value){ov(setter, "setter")} {{ setFieldValue({key}, value); }}\n')
         elif kind == 'EnumReference':
             e = self.typed_enum(f['target'])
             if e:
                 cls = e['class']
                 out.append(f'  [[nodiscard]] std::shared_ptr<{cls}> {getter}() const;\n')
-                out.append(f'  void {setter}(const std::shared_ptr<{cls}>& value);\n')
+                out.append(f'  void {setter}(const std::shared_ptr<const {cls}>& value);\n')
             else:
                 out.append(f'  // The stored integer of {f["target"]}.\n')
                 out.append(f'  [[nodiscard]] std::int64_t {getter}() const {{ return intValue({key}); }}\n')
@@ -273,7 +310,7 @@ class Generator:
     # ---- definitions -----------------------------------------------------------------------------
     def field_object(self, f):
         kind = f['kind']
-        n = self.field_const(f)
+        n = f'{self.field_const(f)}.name()'
         if kind == 'String':
             ml = f['maxLength']
             return f'std::make_shared<zym::ZymDataStringField>({n}, {ml})' if ml else \
@@ -313,7 +350,7 @@ class Generator:
             out.append(f'  {base}::initialize();\n')
         for f in t['fields']:
             pk = ', true' if f['primaryKey'] else ''
-            out.append(f'  addField({self.field_object(f)}{pk});\n')
+            out.append(f'  addField({self.field_const(f)}, {self.field_object(f)}{pk});\n')
         for p in t['predefined']:
             out.append(f'  addPredefined(*{sc.cpp_name(p["accessor"])}());\n')
         out.append('}\n\n')
@@ -322,7 +359,7 @@ class Generator:
         out.append(f'zym::ZymDataItemPtr {g}::getNewObject() const {{ return std::make_shared<{name}>(); }}\n\n')
         if t.get('toString'):
             ts = t['toString']
-            expr = f'stringValue({sc.cpp_string(ts["field"])})'
+            expr = f'stringValue(Field::{sc.cpp_name(ts["field"])})'
             if ts['suffix']:
                 expr += f' + {sc.cpp_string(ts["suffix"])}'
             out.append(f'QString {g}::toString() const {{ return {expr}; }}\n\n')
@@ -334,19 +371,22 @@ class Generator:
             out.append(f'std::shared_ptr<{name}> {g}::{sc.cpp_name(p["accessor"])}() {{\n'
                        f'  return predefinedRecord<{name}>({sc.cpp_string(p["id"])});\n}}\n\n')
         for f in t['fields']:
-            out += self.accessor_definitions(g, f)
+            out += self.accessor_definitions(g, t, f)
         return ''.join(out)
 
-    def accessor_definitions(self, g, f):
+    def accessor_definitions(self, g, t, f):
         kind = f['kind']
         key = self.field_const(f)
         out = []
-        if kind == 'EnumReference' and self.typed_enum(f['target']):
+        if self.calendar_field(t, f):
+            out.append(f'datetime::DateTime {g}::{sc.cpp_name(f["name"])}() const {{\n'
+                       f'  return calendarDay(fieldValue({key}));\n}}\n\n')
+        elif kind == 'EnumReference' and self.typed_enum(f['target']):
             cls = self.typed_enum(f['target'])['class']
             # The enumeration's own fromValue: it knows its irregular members (no value 0, …).
             out.append(f'std::shared_ptr<{cls}> {g}::{sc.cpp_name(f["name"])}() const {{\n'
                        f'  return {cls}::fromValue(intValue({key}));\n}}\n\n')
-            out.append(f'void {g}::{sc.setter_name(f["name"])}(const std::shared_ptr<{cls}>& value) {{\n'
+            out.append(f'void {g}::{sc.setter_name(f["name"])}(const std::shared_ptr<const {cls}>& value) {{\n'
                        f'  setFieldValue({key}, value ? zym::ZymValue(value->value()) : zym::ZymValue(0));\n}}\n\n')
         elif kind == 'Reference':
             ref = sc.referent_name(f['name'])
@@ -358,8 +398,7 @@ class Generator:
             if f['asyncLoader']:
                 # Records live in shared pointers, so the loader can hold its owner while it waits.
                 out.append(f'QCoro::Task<std::shared_ptr<{target}>> {g}::{sc.cpp_name(ref + "Async")}() const {{\n'
-                           f'  return zym::getReferentAsyncAs<{target}>(\n'
-                           f'      std::const_pointer_cast<zym::ZymDataItem>(shared_from_this()), {key});\n}}\n\n')
+                           f'  return zym::getReferentAsyncAs<{target}>(shared_from_this(), {key}.name());\n}}\n\n')
         elif kind == 'UntypedReference':
             ref = sc.referent_name(f['name'])
             out.append(f'zym::ZymDataItemPtr {g}::{sc.cpp_name(ref)}() const {{ return getReferent({key}); }}\n\n')

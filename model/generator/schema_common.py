@@ -111,6 +111,17 @@ def validate_records(schema):
             raise SchemaError(f'{t["name"]}: needs exactly one primary key field, has {keys}')
         if base != 'ZymDataItem' and keys:
             raise SchemaError(f'{t["name"]}: a derived type takes its key from its base')
+    for t in schema['types']:
+        text_field = t.get('toString', {}).get('field')
+        if text_field and text_field not in {f['name'] for f in all_fields(types, t['name'])}:
+            raise SchemaError(f'{t["name"]}: toString reads {text_field}, which is no field of the type')
+        if t['calendarDates']:
+            # Getters read calendar days themselves; those the base defines would not.
+            for ancestor in base_chain(types, t['name']):
+                if not types[ancestor]['calendarDates'] and any(
+                        f['kind'] == 'Date' and f['dateForm'] == 'dateOnly' for f in types[ancestor]['fields']):
+                    raise SchemaError(f'{t["name"]}: reads calendar days, its base {ancestor} with date-only '
+                                      'fields does not')
     return types
 
 
