@@ -3,8 +3,7 @@
 A key that is not listed for its object fails the generation with a message naming the object
 and the key, so a mistyped option ("asyncLoadr") never passes silently as "not given". An
 optional key that is left out takes the default listed here; the committed schema files leave
-out every value equal to its default (strip_defaults), so what a type or field states is what
-sets it apart.
+out every value equal to its default, so what a type or field states is what sets it apart.
 
 Each table maps a key to REQUIRED, OPTIONAL (no default: absent stays absent) or its default.
 """
@@ -173,15 +172,3 @@ def load(path, objects):
         return conform(load_json(path), objects)
     except SchemaError as error:
         raise SchemaError(f'{Path(path).name}: {error}') from None
-
-
-def strip_defaults(schema, objects):
-    """Removes every optional key whose value equals its default (the form the committed
-    schema files keep); gives the schema back."""
-    for obj, table, _ in objects(schema):
-        for key, default in table.items():
-            if default is REQUIRED or default is OPTIONAL or key not in obj:
-                continue
-            if obj[key] == default and type(obj[key]) is type(default):
-                del obj[key]
-    return schema
