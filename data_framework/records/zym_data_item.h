@@ -34,6 +34,7 @@
 
 #include "data_framework/records/zym_data_field.h"
 #include "data_framework/records/zym_field_list.h"
+#include "data_framework/records/zym_field_slot.h"
 #include "data_framework/records/zym_field_values.h"
 #include "data_framework/records/zym_item_type.h"
 #include "data_framework/records/zym_validate_result.h"
@@ -239,6 +240,24 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
   [[nodiscard]] QByteArray bytesValue(const QString& name) const;
   [[nodiscard]] ZymRecordListPtr rowsValue(const QString& name) const;
 
+  // ---- Declared fields by position (generated accessors) ---------------------------------
+  // As addField; throws when the field does not land at the slot's position under its name
+  // (the slot's accessors would read another field).
+  void addField(ZymFieldSlot slot, std::shared_ptr<ZymDataField> field, bool primaryKey = false);
+  // What the base getFieldValue gives for the slot's field, found by position (an override
+  // of getFieldValue does not apply). A record whose type does not have the field at that
+  // position (a type never registered) goes by the name, with getFieldValue's messages.
+  [[nodiscard]] ZymValue fieldValue(ZymFieldSlot slot) const;
+  void setFieldValue(ZymFieldSlot slot, const ZymValue& value);
+  [[nodiscard]] QString stringValue(ZymFieldSlot slot) const;
+  [[nodiscard]] std::int64_t intValue(ZymFieldSlot slot) const;
+  [[nodiscard]] double doubleValue(ZymFieldSlot slot) const;
+  [[nodiscard]] bool boolValue(ZymFieldSlot slot) const;
+  [[nodiscard]] datetime::DateTime dateValue(ZymFieldSlot slot) const;
+  [[nodiscard]] QByteArray bytesValue(ZymFieldSlot slot) const;
+  // As getReferent of the slot's name.
+  [[nodiscard]] ZymDataItemPtr getReferent(ZymFieldSlot slot) const;
+
   // item[name] reads with getFieldValue; item[name] = value writes with setFieldValue.
   class FieldRef final {
    public:
@@ -336,6 +355,10 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
   [[nodiscard]] ZymTypeEntry& typeEntry() const;
 
  private:
+  // The slot's field when the type has it at that position.
+  [[nodiscard]] const ZymDataField* fieldAt(ZymFieldSlot slot) const;
+  // The stored value of the slot's field; null when it is unset or the type lacks the field.
+  [[nodiscard]] const ZymValue* storedValue(ZymFieldSlot slot) const;
   void readFromJson(const nlohmann::ordered_json& json);
   void readAdditionalData(const nlohmann::ordered_json& json);
   void setFieldValueFromJson(const ZymDataField& field, const nlohmann::ordered_json& value);

@@ -203,7 +203,8 @@ QCoro::Task<> loadReferencesWithCache(ZymRecordList items, QStringList paths) {
   co_await std::move(loading);
 }
 
-QCoro::Task<ZymDataItemPtr> getReferentAsync(ZymDataItemPtr owner, QString fieldName) {
+QCoro::Task<ZymDataItemPtr> getReferentAsync(std::shared_ptr<const ZymDataItem> owner,
+                                             QString fieldName) {
   const ZymDataField& field = owner->getField(fieldName);
   if (field.kind() != ZymFieldKind::reference && field.kind() != ZymFieldKind::untypedReference) {
     throw ZymDataException(

@@ -55,12 +55,15 @@ struct ZymReferentLoadOptions final {
 
 // The referent of a Reference or UntypedReference field of the owner, read from the server
 // when the cache lacks it; a new empty record of the referent type when the field holds no
-// id or the server has none. Throws ZymDataException at once for any other field kind.
-[[nodiscard]] QCoro::Task<ZymDataItemPtr> getReferentAsync(ZymDataItemPtr owner, QString fieldName);
+// id or the server has none. Throws ZymDataException at once for any other field kind. The
+// owner is only read (and kept alive while the request runs).
+[[nodiscard]] QCoro::Task<ZymDataItemPtr> getReferentAsync(std::shared_ptr<const ZymDataItem> owner,
+                                                           QString fieldName);
 
 namespace detail {
 template <class T>
-QCoro::Task<std::shared_ptr<T>> referentAsyncAs(ZymDataItemPtr owner, QString fieldName) {
+QCoro::Task<std::shared_ptr<T>> referentAsyncAs(std::shared_ptr<const ZymDataItem> owner,
+                                                QString fieldName) {
   auto loading = getReferentAsync(std::move(owner), std::move(fieldName));
   ZymDataItemPtr referent = co_await std::move(loading);
   co_return std::dynamic_pointer_cast<T>(referent);
@@ -68,8 +71,8 @@ QCoro::Task<std::shared_ptr<T>> referentAsyncAs(ZymDataItemPtr owner, QString fi
 }  // namespace detail
 
 template <class T>
-[[nodiscard]] QCoro::Task<std::shared_ptr<T>> getReferentAsyncAs(ZymDataItemPtr owner,
-                                                                 QString fieldName) {
+[[nodiscard]] QCoro::Task<std::shared_ptr<T>> getReferentAsyncAs(
+    std::shared_ptr<const ZymDataItem> owner, QString fieldName) {
   return detail::referentAsyncAs<T>(std::move(owner), std::move(fieldName));
 }
 

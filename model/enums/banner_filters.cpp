@@ -2,7 +2,7 @@
 
 namespace model {
 
-std::vector<std::shared_ptr<ETypeOfBanner>> offeredBannerKinds(
+std::vector<std::shared_ptr<const ETypeOfBanner>> offeredBannerKinds(
     EFilterTypeOfBanner family, bool newsHasStage, std::optional<EMatchEventFilter> eventFilter) {
   using B = ETypeOfBanner;
   switch (family) {
@@ -11,8 +11,8 @@ std::vector<std::shared_ptr<ETypeOfBanner>> offeredBannerKinds(
     case EFilterTypeOfBanner::matchResults: return {B::matchResults()};
     case EFilterTypeOfBanner::matchCard: return {B::matchCard()};
     case EFilterTypeOfBanner::group: {
-      std::vector<std::shared_ptr<B>> kinds{B::tournamentAnnouncement(),
-                                            B::tournamentPlayOffParticipants()};
+      std::vector<std::shared_ptr<const B>> kinds{B::tournamentAnnouncement(),
+                                                  B::tournamentPlayOffParticipants()};
       if (newsHasStage) {
         kinds.push_back(B::tournamentGroupPhaseParticipants());
         kinds.push_back(B::tournamentGroupPhaseResults());

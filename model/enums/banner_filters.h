@@ -12,11 +12,11 @@
 
 namespace model {
 
-// The banner kinds a template list offers for a family, as new values, in the order they are
-// listed; an empty list puts no kind condition on the list. `group` adds its group-stage kinds
+// The banner kinds a template list offers for a family (the shared values), in the order they
+// are listed; an empty list puts no kind condition on the list. `group` adds its group-stage kinds
 // only while the news item being edited has a stage; `matchEvents` offers the kind of the
 // chosen event filter (none without one).
-[[nodiscard]] std::vector<std::shared_ptr<ETypeOfBanner>> offeredBannerKinds(
+[[nodiscard]] std::vector<std::shared_ptr<const ETypeOfBanner>> offeredBannerKinds(
     EFilterTypeOfBanner family, bool newsHasStage = true,
     std::optional<EMatchEventFilter> eventFilter = std::nullopt);
 

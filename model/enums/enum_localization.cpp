@@ -1,6 +1,9 @@
 #include "model/enums/enum_localization.h"
 
+#include <QStringView>
+
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace enum_localization {
@@ -24,6 +27,28 @@ QString languageCode(const QString& locale) {
     if (code == QLatin1String(deprecated)) return QString::fromLatin1(preferred);
   }
   return code;
+}
+
+// The supported language a locale names, none for any other; reads the text in place, since
+// enumTran runs on every read of an enumeration value. The same answer as
+// lookupLanguage(supportedLocale(locale)) where that gives a supported locale's language:
+// no deprecated subtag is, or stands for, a supported language.
+std::optional<EnumLanguage> supportedLanguageOf(QStringView locale) {
+  qsizetype end = 0;
+  while (end < locale.size() && locale[end] != u'_' && locale[end] != u'-') ++end;
+  const QStringView code = locale.first(end);
+  constexpr std::array<std::pair<const char*, EnumLanguage>, 4> kLanguages{{
+      {"en", EnumLanguage::english},
+      {"ms", EnumLanguage::malay},
+      {"ru", EnumLanguage::russian},
+      {"th", EnumLanguage::thai}}};
+  if (code.size() != 2) return std::nullopt;
+  for (const auto& [name, language] : kLanguages) {
+    if (code[0].toLower() == QLatin1Char(name[0]) && code[1].toLower() == QLatin1Char(name[1])) {
+      return language;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -65,9 +90,12 @@ EnumLanguage enumTran() {
   if (current.contextLocalization) {
     if (const std::optional<EnumLanguage> language = current.contextLocalization()) return *language;
   }
-  std::optional<QString> locale;
-  if (current.rootLocale) locale = current.rootLocale();
-  return lookupLanguage(supportedLocale(locale));
+  if (current.rootLocale) {
+    if (const std::optional<QString> locale = current.rootLocale()) {
+      return supportedLanguageOf(*locale).value_or(EnumLanguage::russian);
+    }
+  }
+  return EnumLanguage::russian;  // what supportedLocale gives without a locale
 }
 
 }  // namespace enum_localization

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -13,6 +14,7 @@ namespace enum_localization {
 // Stands for the class of the current localisation object, which alone decides the language
 // of enumeration names: Thai, Russian, Malay, and English for anything else.
 enum class EnumLanguage { english, malay, russian, thai };
+inline constexpr std::size_t kEnumLanguageCount = 4;
 
 // What the names need from the route manager; the navigation shell installs it once the
 // application root exists.

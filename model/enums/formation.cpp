@@ -22,7 +22,7 @@ constexpr std::array<P, 10> kS4321{P::thirdRow1,   P::thirdRow2,       P::thirdR
                                    P::zeroRowCenter};
 
 // The slots a formation places, in slot order.
-std::array<std::shared_ptr<EMenuPosition>, 10> menuSlots() {
+std::array<std::shared_ptr<const EMenuPosition>, 10> menuSlots() {
   using M = EMenuPosition;
   return {M::position1(), M::position2(), M::position3(), M::position4(), M::position5(),
           M::position6(), M::position7(), M::position8(), M::position9(), M::position10()};
@@ -48,7 +48,8 @@ OnFieldMenuItemPosition getPosition(Formation formation, const EMenuPosition& sl
   return OnFieldMenuItemPosition::emptyPosition;
 }
 
-std::shared_ptr<EMenuPosition> returnPosition(Formation formation, OnFieldMenuItemPosition position) {
+std::shared_ptr<const EMenuPosition> returnPosition(Formation formation,
+                                                  OnFieldMenuItemPosition position) {
   const auto& placed = positions(formation);
   const auto all = menuSlots();
   for (std::size_t i = 0; i < placed.size(); ++i) {

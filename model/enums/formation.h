@@ -16,9 +16,9 @@ namespace model {
 // position11, goalkeeper) gives emptyPosition.
 [[nodiscard]] OnFieldMenuItemPosition getPosition(Formation formation, const EMenuPosition& slot);
 
-// The slot that holds exactly this position, as a new value; notSelected when none does.
-[[nodiscard]] std::shared_ptr<EMenuPosition> returnPosition(Formation formation,
-                                                            OnFieldMenuItemPosition position);
+// The slot that holds exactly this position (the shared value); notSelected when none does.
+[[nodiscard]] std::shared_ptr<const EMenuPosition> returnPosition(Formation formation,
+                                                                  OnFieldMenuItemPosition position);
 
 // The largest absolute depth and horizontal offset of the formation's positions (from 0.0);
 // the folder places its main button by the depth.

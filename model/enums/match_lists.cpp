@@ -2,7 +2,7 @@
 
 namespace model {
 
-std::vector<std::shared_ptr<EMatchStatus>> matchStatus(EMatchStatusListTypes list) {
+std::vector<std::shared_ptr<const EMatchStatus>> matchStatus(EMatchStatusListTypes list) {
   switch (list) {
     case EMatchStatusListTypes::broadcastSafeTime:
       return {EMatchStatus::inBreak(), EMatchStatus::cancelled(), EMatchStatus::notStarted(),
@@ -11,7 +11,7 @@ std::vector<std::shared_ptr<EMatchStatus>> matchStatus(EMatchStatusListTypes lis
   return {};
 }
 
-std::vector<std::shared_ptr<EMatchEventType>> eventsTypes(EMatchEventsListTypes list) {
+std::vector<std::shared_ptr<const EMatchEventType>> eventsTypes(EMatchEventsListTypes list) {
   using E = EMatchEventType;
   switch (list) {
     case EMatchEventsListTypes::main:

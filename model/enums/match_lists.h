@@ -10,16 +10,17 @@
 
 namespace model {
 
-// The statuses of a named list, as new values: broadcastSafeTime is inBreak, cancelled,
+// The statuses of a named list (the shared values): broadcastSafeTime is inBreak, cancelled,
 // notStarted, over (the statuses in which a broadcast screen may put a general banner on air).
-[[nodiscard]] std::vector<std::shared_ptr<EMatchStatus>> matchStatus(EMatchStatusListTypes list);
+[[nodiscard]] std::vector<std::shared_ptr<const EMatchStatus>> matchStatus(EMatchStatusListTypes list);
 
-// The event types of a named list, as new values; callers only ask whether a type is in it.
-[[nodiscard]] std::vector<std::shared_ptr<EMatchEventType>> eventsTypes(EMatchEventsListTypes list);
+// The event types of a named list (the shared values); callers only ask whether a type is in it.
+[[nodiscard]] std::vector<std::shared_ptr<const EMatchEventType>> eventsTypes(
+    EMatchEventsListTypes list);
 
 // Whether the list holds the value (equality of enumeration values).
 template <class E>
-[[nodiscard]] bool containsValue(const std::vector<std::shared_ptr<E>>& list, const E& value) {
+[[nodiscard]] bool containsValue(const std::vector<std::shared_ptr<const E>>& list, const E& value) {
   for (const auto& candidate : list) {
     if (candidate->equal(value)) return true;
   }

@@ -89,7 +89,7 @@ def validate_enums(schema):
             if tuple(v['names']) != LANGUAGES:
                 raise SchemaError(f'{e["name"]}.{v["id"]}: names must be given as {LANGUAGES}')
         registration_order(e)
-        if e.get('sharedValues'):
+        if e['sharedValues']:
             for v in e['values']:
                 if len(set(v['names'].values())) != 1:
                     raise SchemaError(f'{e["name"]}.{v["id"]}: shared values need one name')
@@ -104,7 +104,7 @@ def validate_client_enums(schema):
         if key in names:
             raise SchemaError(f'client enumeration declared twice: {e["name"]}')
         names.add(key)
-        fields = {f['name']: f['type'] for f in e.get('fields', [])}
+        fields = {f['name']: f['type'] for f in e['fields']}
         for t in fields.values():
             if t not in CLIENT_FIELD_TYPES:
                 raise SchemaError(f'{e["name"]}: unknown field type {t}')
@@ -114,6 +114,6 @@ def validate_client_enums(schema):
                 raise SchemaError(f'{e["name"]}: member {m["id"]} repeats an index or identifier')
             indexes.add(m['index'])
             ids.add(m['id'])
-            if set(m.get('data', {})) != set(fields):
+            if set(m['data']) != set(fields):
                 raise SchemaError(f'{e["name"]}.{m["id"]}: data must give exactly {sorted(fields)}')
     return enums

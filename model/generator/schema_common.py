@@ -82,7 +82,7 @@ def validate_records(schema):
             raise SchemaError(f'type declared twice: {name}')
         types[name] = t
     for t in schema['types']:
-        base = t.get('base', 'ZymDataItem')
+        base = t['base']
         if base != 'ZymDataItem' and base not in types:
             raise SchemaError(f'{t["name"]}: unknown base {base}')
         seen = set()
@@ -106,26 +106,32 @@ def validate_records(schema):
                 raise SchemaError(f'{t["name"]}.{f["name"]}: decimals missing')
             if kind in ('Reference', 'UntypedReference'):
                 referent_name(f['name'])
-            keys += bool(f.get('primaryKey'))
+            keys += bool(f['primaryKey'])
         if base == 'ZymDataItem' and keys != 1:
             raise SchemaError(f'{t["name"]}: needs exactly one primary key field, has {keys}')
         if base != 'ZymDataItem' and keys:
             raise SchemaError(f'{t["name"]}: a derived type takes its key from its base')
+    for t in schema['types']:
+        text_field = t.get('toString', {}).get('field')
+        if text_field and text_field not in {f['name'] for f in all_fields(types, t['name'])}:
+            raise SchemaError(f'{t["name"]}: toString reads {text_field}, which is no field of the type')
+        if t['calendarDates']:
+            # Getters read calendar days themselves; those the base defines would not.
+            for ancestor in base_chain(types, t['name']):
+                if not types[ancestor]['calendarDates'] and any(
+                        f['kind'] == 'Date' and f['dateForm'] == 'dateOnly' for f in types[ancestor]['fields']):
+                    raise SchemaError(f'{t["name"]}: reads calendar days, its base {ancestor} with date-only '
+                                      'fields does not')
     return types
-
-
-def load_records(path):
-    schema = load_json(path)
-    return schema, validate_records(schema)
 
 
 def base_chain(types, name):
     """The declared ancestors of a type, nearest first."""
     chain = []
-    base = types[name].get('base', 'ZymDataItem')
+    base = types[name]['base']
     while base != 'ZymDataItem':
         chain.append(base)
-        base = types[base].get('base', 'ZymDataItem')
+        base = types[base]['base']
     return chain
 
 

@@ -177,11 +177,9 @@ TEST_F(EnumTest, UnregisteredEnumerationCannotBeRead) {
 
 TEST_F(EnumTest, ValuesCompareByTypeAndInteger) {
   const auto first = EMatchStatus::over();
-  const auto second = EMatchStatus::over();
-  EXPECT_NE(first.get(), second.get());
+  const auto second = EMatchStatus::fromValue(5);
   EXPECT_TRUE(first->equal(*second));
   EXPECT_EQ(first->hashCode(), second->hashCode());
-  EXPECT_TRUE(EMatchStatus::fromValue(5)->equal(*first));
   EXPECT_FALSE(EMatchStatus::notStarted()->equal(*first));
   // The same integer in another enumeration is another value; the name plays no part.
   EXPECT_FALSE(EMatchStatusIndividual::notStarted()->equal(*EMatchStatus::notStarted()));
@@ -189,11 +187,28 @@ TEST_F(EnumTest, ValuesCompareByTypeAndInteger) {
   EXPECT_EQ(first->toString(), QStringLiteral("Finished"));
 }
 
-TEST_F(EnumTest, GradeValuesAreSharedObjectsOthersAreNew) {
-  EXPECT_EQ(EGrade::aPlus().get(), EGrade::aPlus().get());
-  EXPECT_EQ(EGrade::fromValue(11).get(), EGrade::aPlus().get());
-  EXPECT_NE(ECoHostStatus::accepted().get(), ECoHostStatus::accepted().get());
+TEST_F(EnumTest, ValueGettersShareOneObjectPerValueAndLanguage) {
+  const auto english = ECoHostStatus::accepted();
+  EXPECT_EQ(ECoHostStatus::accepted().get(), english.get());
+  useContextLanguage(Language::russian);
+  const auto russian = ECoHostStatus::accepted();
+  EXPECT_NE(russian.get(), english.get());
+  EXPECT_TRUE(russian->equal(*english));
+  EXPECT_EQ(EMatchStatus::over()->name(), QStringLiteral("Итог матча"));
+  useContextLanguage(Language::english);
+  EXPECT_EQ(ECoHostStatus::accepted().get(), english.get());
+  EXPECT_EQ(EMatchStatus::over()->name(), QStringLiteral("Finished"));
+  // The registry keeps objects of its own, which it hands out for change.
+  EXPECT_NE(ECoHostStatus::fromValue(english->value()).get(), english.get());
+}
+
+TEST_F(EnumTest, GradeValuesAreOneObjectInEveryLanguageSharedWithTheRegistry) {
+  const auto aPlus = EGrade::aPlus();
+  EXPECT_EQ(EGrade::aPlus().get(), aPlus.get());
+  EXPECT_EQ(EGrade::fromValue(11).get(), aPlus.get());
   switchLanguage(Language::thai);
+  EXPECT_EQ(EGrade::aPlus().get(), aPlus.get());
+  EXPECT_EQ(EGrade::fromValue(11).get(), aPlus.get());
   EXPECT_EQ(EGrade::sPlus()->name(), QStringLiteral("S+"));
   EXPECT_EQ(EGrade::fromValue(0)->name(), QStringLiteral("D-"));
 }
@@ -300,7 +315,7 @@ TEST_F(EnumTest, EnumerationFieldStoresTheIntegerAndReadsTheValue) {
   auto fixture = std::make_shared<TestFixture>();
   EXPECT_TRUE(fixture->status()->is(EMatchStatus::Code::notStarted));
 
-  fixture->setFieldValue(QStringLiteral("status"), EMatchStatus::over());
+  fixture->setFieldValue(QStringLiteral("status"), EMatchStatus::fromValue(5));
   EXPECT_EQ(fixture->intValue(QStringLiteral("status")), 5);
   EXPECT_TRUE(fixture->status()->equal(*EMatchStatus::over()));
 

@@ -26,6 +26,9 @@ json readSchema(const char* file) {
 
 QString q(const json& text) { return QString::fromStdString(text.get<std::string>()); }
 
+// The schema leaves out values equal to their defaults; a type without "base" has none.
+std::string baseOf(const json& type) { return type.value("base", "ZymDataItem"); }
+
 const char* kindWord(zym::ZymFieldKind kind) {
   switch (kind) {
     case zym::ZymFieldKind::string: return "String";
@@ -55,7 +58,7 @@ class SchemaConformance : public RegisteredModel {
   [[nodiscard]] std::vector<json> allFields(const std::string& name) const {
     const json& type = types.at(name);
     std::vector<json> fields;
-    if (type["base"] != "ZymDataItem") fields = allFields(type["base"].get<std::string>());
+    if (baseOf(type) != "ZymDataItem") fields = allFields(baseOf(type));
     for (const json& field : type["fields"]) fields.push_back(field);
     return fields;
   }
@@ -179,17 +182,18 @@ TEST_F(SchemaConformance, TextFormsAndPerTypeFlagsFollowTheSchema) {
     const bool hasName = record->findField("name") != nullptr;
     if (hasName) record->setFieldValue("name", QStringLiteral("Östra"));
     // A derived declaration keeps the text form of the one it derives from.
-    const json& textForm = type.contains("toString") || type["base"] == "ZymDataItem"
+    const json& textForm = type.contains("toString") || baseOf(type) == "ZymDataItem"
                                ? type
-                               : types.at(type["base"].get<std::string>());
+                               : types.at(baseOf(type));
     if (textForm.contains("toString")) {
-      EXPECT_EQ(record->toString(), "Östra" + q(textForm["toString"]["suffix"]));
+      const std::string suffix = textForm["toString"].value("suffix", "");
+      EXPECT_EQ(record->toString(), "Östra" + QString::fromStdString(suffix));
     } else if (hasName) {
       EXPECT_NE(record->toString(), "Östra");
     }
     const bool inheritsExtensible = type.contains("extensible") ||
-                                    (type["base"] != "ZymDataItem" &&
-                                     types.at(type["base"].get<std::string>()).contains("extensible"));
+                                    (baseOf(type) != "ZymDataItem" &&
+                                     types.at(baseOf(type)).contains("extensible"));
     EXPECT_EQ(record->isExtensible(), inheritsExtensible);
     if (inheritsExtensible) {
       EXPECT_EQ(record->additionalDataField(), "additionalProperties");
