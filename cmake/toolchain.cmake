@@ -18,3 +18,15 @@ if(MOLD_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# ZELVARO_SANITIZE=ON: AddressSanitizer and UndefinedBehaviorSanitizer for every target,
+# compile and link alike. Undefined behaviour stops the program at its first report, so a
+# test cannot pass over one. scripts/test builds the tests labelled `sanitize` this way in
+# a folder of their own (build-sanitize).
+option(ZELVARO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(ZELVARO_SANITIZE)
+  set(ZELVARO_SANITIZE_FLAGS
+      -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${ZELVARO_SANITIZE_FLAGS})
+  add_link_options(${ZELVARO_SANITIZE_FLAGS})
+endif()

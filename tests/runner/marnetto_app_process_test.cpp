@@ -1,4 +1,6 @@
 // Runs the built program from a folder of its own in which data/app.so is missing.
+#include "tests/support/program_runner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,8 +11,7 @@
 namespace {
 
 TEST(MarnettoAppProcessTest, ExitsWithOneWhenTheApplicationModuleIsMissing) {
-  // The build's location stands in when the variable does not reach the test.
-  const QDir binDir(qEnvironmentVariable("ZELVARO_TEST_BIN_DIR", QStringLiteral(MARNETTO_APP_DIR)));
+  const QDir binDir(testsupport::binDir());
   ASSERT_TRUE(binDir.exists(QStringLiteral("marnetto_app"))) << binDir.path().toStdString();
 
   QTemporaryDir folder;

@@ -2,11 +2,14 @@
 
 #include "tests/support/event_loop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace testsupport {
 
-QString binDir() { return qEnvironmentVariable("ZELVARO_TEST_BIN_DIR"); }
+// Test programs are built into the same folder as the programs they start, so a test
+// program finds them beside itself wherever it is started from.
+QString binDir() { return QCoreApplication::applicationDirPath(); }
 
 QProcessEnvironment privateEnvironment(const QTemporaryDir& sandbox) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -10,7 +10,8 @@
 
 namespace testsupport {
 
-// The folder that holds the built program, its plug-ins and data/app.so.
+// The folder that holds the built program, its plug-ins and data/app.so: the running test
+// program's own folder (needs the QCoreApplication of the test main).
 [[nodiscard]] QString binDir();
 
 // A clean environment for starting the built program: headless, with private home,
