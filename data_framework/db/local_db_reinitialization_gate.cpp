@@ -14,7 +14,8 @@ QCoro::Task<bool> LocalDbReinitializationGate::run(Action action) {
 }
 
 QCoro::Task<bool> LocalDbReinitializationGate::join(std::shared_ptr<Flight> flight) {
-  co_await Joiner{flight.get()};
+  Joiner joiner{flight.get()};  // named: see "Awaiters" in data_framework/README.md
+  co_await joiner;
   if (flight->error) {
     std::rethrow_exception(flight->error);
   }

@@ -87,7 +87,8 @@ QCoro::Task<> zymSleepUnlessCancelled(std::chrono::milliseconds delay,
   const auto race = std::make_shared<WaitRace>();
   race->watch(token);
   runtime::fireAndForget(sleepThenEnd(race, delay));
-  co_await RaceAwaiter{race};
+  RaceAwaiter awaiter{race};  // named: see "Awaiters" in data_framework/README.md
+  co_await awaiter;
   token->throwIfCancelled();
   if (race->failure()) {
     std::rethrow_exception(race->failure());

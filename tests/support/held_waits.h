@@ -12,7 +12,8 @@ namespace testsupport {
 
 // A retry sleeper whose waits last until the test opens them: a stand-in for waits of
 // minutes or hours. Install it with ZymRetryClock::install([&held](auto d) { return
-// held.wait(d); }, ...). Waits never opened stay suspended for the rest of the process.
+// held.wait(d); }, ...). Open what is still held before the test ends (openAll): a wait
+// never opened stays suspended, and its coroutine frames leak.
 class HeldWaits final {
  public:
   HeldWaits() = default;
@@ -21,7 +22,8 @@ class HeldWaits final {
 
   [[nodiscard]] QCoro::Task<> wait(std::chrono::milliseconds delay) {
     asked_.push_back(delay);
-    co_await Gate{this};
+    Gate gate{this};  // named: GCC 12 destroys a braced awaiter in co_await twice
+    co_await gate;
   }
 
   // Every wait asked for so far, opened or not.

@@ -197,6 +197,7 @@ TEST_F(RetryTest, ACancelDuringALongWaitBetweenAttemptsEndsTheCallAtOnce) {
     EXPECT_THROW(testsupport::runTask(std::move(running)), zym::ZymOperationCancelled) << c.name;
     EXPECT_EQ(server_.requestsTo(c.path).size(), 1u) << c.name;
   }
+  waits.openAll();  // the abandoned sleeps end too, so nothing stays suspended
 }
 
 QCoro::Task<bool> neverRepeat(std::exception_ptr) { co_return false; }
