@@ -80,7 +80,13 @@ class CtDraft final : public Declared<CtDraft> {
   [[nodiscard]] bool createOnServer() const override { return true; }
 };
 
-using TeamsController = zym::ZymDataController<CtTeam>;
+// The teams; tests may also put a status or a list in place as if a request had left it.
+class TeamsController : public zym::ZymDataController<CtTeam> {
+ public:
+  using ZymDataController::ZymDataController;
+  using ZymBaseController::setItems;
+  using ZymBaseController::setStatus;
+};
 
 // The players of the team selected in the master controller.
 class PlayersController final : public zym::ZymDataController<CtPlayer> {
