@@ -5,6 +5,8 @@
 #include "data_framework/controllers/zym_controller_status.h"
 #include "data_framework/controllers/zym_data_controller_mode.h"
 #include "data_framework/controllers/zym_favorites_store.h"
+#include "data_framework/controllers/zym_item_page_open_options.h"
+#include "data_framework/controllers/zym_item_page_post_options.h"
 #include "data_framework/controllers/zym_status_view.h"
 #include "data_framework/controllers/zym_update_key.h"
 #include "data_framework/records/zym_data_item.h"
@@ -216,16 +218,14 @@ class ZymBaseController : public reactive::Controller {
   // Selects a copy of the record (re-read first with needRefreshSelectedItem) and opens the
   // page, replacing the current one with offPage.
   virtual void itemPageOpen(ZymDataItemPtr item, const QString& pageName,
-                            bool needRefreshSelectedItem = false, bool offPage = false,
-                            std::optional<QStringList> referenceList = {});
+                            ZymItemPageOpenOptions options = {});
   void newItemPageOpen(const QString& pageName);
   [[nodiscard]] QCoro::Task<> createAndSetSelectedItem();
   [[nodiscard]] virtual QCoro::Task<ZymDataItemPtr> doCreateNewItem();
   // Validates and posts the selected copy and puts it into the list at the place of its
   // unedited record (a new one at the end). True when posted; a failed post is shown and
   // passed on. Without a selected record it fails with ZymDataException, as deleteItem does.
-  [[nodiscard]] virtual QCoro::Task<bool> itemPagePost(bool goBack = true, bool useValidation = true,
-                                                       bool enableShowException = true);
+  [[nodiscard]] virtual QCoro::Task<bool> itemPagePost(ZymItemPagePostOptions options = {});
   // Leaves the item page; an edited copy asks the save-or-cancel question first.
   [[nodiscard]] QCoro::Task<> itemPageCancel(QPointer<QWidget> context,
                                              std::function<void()> onBack = {});

@@ -97,18 +97,17 @@ QCoro::Task<ZymDataItemPtr> ZymBaseController::doCreateNewItem() {
 
 // ---- Posting the edited record -----------------------------------------------------------------
 
-QCoro::Task<bool> ZymBaseController::itemPagePost(bool goBack, bool useValidation,
-                                                  bool enableShowException) {
+QCoro::Task<bool> ZymBaseController::itemPagePost(ZymItemPagePostOptions options) {
   const auto alive = keepAlive();
   // A page without a record is a fault of its caller, not a refused post.
   if (!selectedItem()) throw ZymDataException(QStringLiteral("itemPagePost: nothing is selected"));
-  if (useValidation) {
+  if (options.useValidation) {
     const ZymValidateResult validation = selectedItem()->validateFieldValues();
     if (!validation.isValid()) {
       const ZymApiException failure(ZymApiError{.code = zym_api_code::validationFailed,
                                                 .message = validation.errorMessageWithFields()});
       const auto& show = ZymControllerHooks::current().showException;
-      if (enableShowException && show) show(failure);
+      if (options.enableShowException && show) show(failure);
       sendNotify();
       co_return false;
     }
@@ -139,7 +138,7 @@ QCoro::Task<bool> ZymBaseController::itemPagePost(bool goBack, bool useValidatio
     } else {
       items_.set(std::move(list));
     }
-    if (goBack) {
+    if (options.goBack) {
       closeItemPage();
     } else {
       saveBackup(posted);
@@ -156,7 +155,7 @@ QCoro::Task<bool> ZymBaseController::itemPagePost(bool goBack, bool useValidatio
   sendNotify();
   selectedItemChanged_.broadcast();
   if (failure) {
-    if (showPostErrors_ && enableShowException) showPostFailure(failure);
+    if (showPostErrors_ && options.enableShowException) showPostFailure(failure);
     std::rethrow_exception(failure);
   }
   co_return true;

@@ -212,11 +212,10 @@ QCoro::Task<ZymDataItemPtr> ZymBaseController::refreshCurrentItem(
 // ---- Item pages -----------------------------------------------------------------------------
 
 void ZymBaseController::itemPageOpen(ZymDataItemPtr item, const QString& pageName,
-                                     bool needRefreshSelectedItem, bool offPage,
-                                     std::optional<QStringList> referenceList) {
-  if (needRefreshSelectedItem) {
+                                     ZymItemPageOpenOptions options) {
+  if (options.needRefreshSelectedItem) {
     // The page edits a copy here too, so that leaving it without saving drops the edits.
-    runtime::fireAndForget(setAndRefreshSelectedItem(item->clone(), std::move(referenceList)));
+    runtime::fireAndForget(setAndRefreshSelectedItem(item->clone(), std::move(options.referenceList)));
   } else {
     setSelectedItem(item->clone());
     backupItem_ = item;
@@ -225,7 +224,7 @@ void ZymBaseController::itemPageOpen(ZymDataItemPtr item, const QString& pageNam
   const std::optional<QString> id =
       selectedItem() ? std::optional<QString>(selectedItem()->id()) : std::nullopt;
   // The page's task completes when it closes; nobody waits for it here.
-  if (offPage) {
+  if (options.offPage) {
     [[maybe_unused]] auto going = ZymNavigator::go(pageName, id);
   } else {
     [[maybe_unused]] auto pushing = ZymNavigator::push(pageName, id);
@@ -246,7 +245,7 @@ QCoro::Task<> ZymBaseController::itemPageCancel(QPointer<QWidget> context,
     const std::optional<bool> answer = co_await ask(context);
     if (isClosed() || !answer) co_return;
     if (*answer) {
-      runtime::fireAndForget(discardResult(itemPagePost(true)));
+      runtime::fireAndForget(discardResult(itemPagePost({.goBack = true})));
       co_return;
     }
   }
