@@ -80,11 +80,10 @@ class CtDraft final : public Declared<CtDraft> {
   [[nodiscard]] bool createOnServer() const override { return true; }
 };
 
-// The teams; tests may also put a status or a list in place as if a request had left it.
+// The teams; tests may also put a status in place as if an operation had left it.
 class TeamsController : public zym::ZymDataController<CtTeam> {
  public:
   using ZymDataController::ZymDataController;
-  using ZymBaseController::setItems;
   using ZymBaseController::setStatus;
 };
 
