@@ -1,20 +1,14 @@
 #include "broadcast_plugin/zelvaro_broadcast/status.h"
 
 #include "platform/reactive/builder_view.h"
-#include "platform/runtime/uncaught_errors.h"
 
 #include <QHBoxLayout>
-#include <QMetaObject>
-#include <QPointer>
 #include <QProgressBar>
 
-#include <exception>
 #include <utility>
 
 namespace zelvaro_broadcast {
 namespace {
-
-using Notifiers = QList<QPointer<ControllableNotifier>>;
 
 // A busy indicator in the middle of the part's place.
 QWidget* centredProgressIndicator() {
@@ -27,78 +21,42 @@ QWidget* centredProgressIndicator() {
   return box;
 }
 
-// The part itself: built again on the next turn after any of its notifiers, once however
-// many of them notified meanwhile.
-QWidget* listeningPart(const StatusController::Builder& builder, const Notifiers& notifiers) {
+// The part itself: built again on the next turn after any of its namespaces was notified,
+// once however many of them were notified meanwhile.
+QWidget* listeningPart(const StatusController::Builder& builder, reactive::UpdateNotifier& notifier,
+                       const QStringList& names) {
   auto* part = new reactive::BuilderView(builder);
-  auto pending = std::make_shared<bool>(false);
-  for (const auto& notifier : notifiers) {
-    if (!notifier) {
-      continue;
-    }
-    QObject::connect(notifier.data(), &ControllableNotifier::notified, part, [part, pending] {
-      if (*pending) {
-        return;
-      }
-      *pending = true;
-      QMetaObject::invokeMethod(
-          part,
-          [part, pending] {
-            *pending = false;
-            try {
-              part->rebuild();
-            } catch (...) {
-              runtime::reportUncaughtError(runtime::ErrorOrigin::Framework, std::current_exception());
-            }
-          },
-          Qt::QueuedConnection);
-    });
-  }
+  notifier.add(part, names, [part] { part->rebuildLater(); });
   return part;
 }
 
 }  // namespace
 
 void StatusController::notify(const std::optional<QStringList>& namespaces) {
-  const QStringList names = namespaces.value_or(QStringList{kDefaultNamespace});
-  for (const QString& name : names) {
-    const auto found = namespaceNotifiers_.find(name);
-    if (found != namespaceNotifiers_.end()) {
-      found->second->notifyListeners();
-    }
-  }
+  parts_->byNamespace.update(namespaces.value_or(QStringList{kDefaultNamespace}));
 }
 
-zym::TrackedBuilder* StatusController::slb(Builder builder, const std::optional<QStringList>& namespaces,
-                                           QWidget* parent) {
+reactive::TrackedBuilder* StatusController::slb(Builder builder, const std::optional<QStringList>& namespaces,
+                                                QWidget* parent) {
   QStringList names = namespaces.value_or(QStringList{});
   names.append(kDefaultNamespace);
-  Notifiers notifiers;
-  for (const QString& name : names) {
-    auto& notifier = namespaceNotifiers_[name];
-    if (!notifier) {
-      notifier = std::make_unique<ControllableNotifier>();
-    }
-    notifiers.append(notifier.get());
-  }
+  namespaces_.insert(names.begin(), names.end());
   // Weak: the view may outlive the controller and must not read it then.
-  const QPointer<const zym::TrackedNotifier<bool>> ready(&isReady_);
-  return new zym::TrackedBuilder(
-      [ready, notifiers, builder = std::move(builder)]() -> QWidget* {
-        if (!ready) {
+  const std::weak_ptr<Parts> weakParts = parts_;
+  return new reactive::TrackedBuilder(
+      [weakParts, names, builder = std::move(builder)]() -> QWidget* {
+        const std::shared_ptr<Parts> parts = weakParts.lock();
+        if (!parts) {
           return nullptr;
         }
-        return ready->value() ? listeningPart(builder, notifiers) : centredProgressIndicator();
+        return parts->isReady.value() ? listeningPart(builder, parts->byNamespace, names)
+                                      : centredProgressIndicator();
       },
       parent);
 }
 
 QStringList StatusController::namespaces() const {
-  QStringList names;
-  for (const auto& [name, notifier] : namespaceNotifiers_) {
-    names.append(name);
-  }
-  return names;
+  return QStringList(namespaces_.begin(), namespaces_.end());
 }
 
 }  // namespace zelvaro_broadcast

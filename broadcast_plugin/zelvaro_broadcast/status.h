@@ -1,37 +1,27 @@
 #pragma once
 
-#include "controls/zym_reactive.h"
+#include "platform/reactive/tracked_builder.h"
+#include "platform/reactive/tracked_notifier.h"
+#include "platform/reactive/update_notifier.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace zelvaro_broadcast {
-
-// A notifier without state of its own, notified from outside.
-class ControllableNotifier final : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-
-  void notifyListeners() { emit notified(); }
-
- signals:
-  void notified();
-};
 
 // Lets a small plain controller (one row of a planning table, say) rebuild single parts of
 // a screen by name. `slb` wraps a part so that it is rebuilt whenever one of its namespaces
 // (always including "default") is notified, and shows a centred progress indicator while
 // the controller is not ready; `notify` triggers the rebuilds, on the next turn of the
-// event loop. Namespaces come into being when a part first asks for them and stay.
+// event loop. Namespaces are the keys of the controller's update notifier, the same keyed
+// rebuild the data controllers use; they come into being when a part first asks for them
+// and stay.
 //
 // Views may outlive the controller: they stop rebuilding and show nothing once it is gone.
 class StatusController {
@@ -46,24 +36,30 @@ class StatusController {
   StatusController& operator=(const StatusController&) = delete;
 
   // Tracked: a part's build that reads it follows it.
-  [[nodiscard]] bool isReady() const { return isReady_.value(); }
-  void setReady(bool ready) { isReady_.setValue(ready); }
+  [[nodiscard]] bool isReady() const { return parts_->isReady.value(); }
+  void setReady(bool ready) { parts_->isReady.set(ready); }
 
-  // Notifies each named namespace in the given order; none: "default" alone. Names no part
-  // asked for are skipped, and nothing is created for them.
+  // Notifies each named namespace; none: "default" alone. Names no part asked for are
+  // skipped, and nothing is created for them.
   void notify(const std::optional<QStringList>& namespaces = std::nullopt);
 
   // A screen part built by `builder`, rebuilt on `namespaces` and on "default".
-  [[nodiscard]] zym::TrackedBuilder* slb(Builder builder,
-                                         const std::optional<QStringList>& namespaces = std::nullopt,
-                                         QWidget* parent = nullptr);
+  [[nodiscard]] reactive::TrackedBuilder* slb(Builder builder,
+                                              const std::optional<QStringList>& namespaces = std::nullopt,
+                                              QWidget* parent = nullptr);
 
   // Namespaces some part asked for, sorted.
   [[nodiscard]] QStringList namespaces() const;
 
  private:
-  zym::TrackedNotifier<bool> isReady_{true};
-  std::map<QString, std::unique_ptr<ControllableNotifier>> namespaceNotifiers_;
+  // What the parts reach; they hold it weakly, since they may outlive the controller.
+  struct Parts {
+    reactive::TrackedNotifier<bool> isReady{true};
+    reactive::UpdateNotifier byNamespace;
+  };
+
+  std::shared_ptr<Parts> parts_ = std::make_shared<Parts>();
+  std::set<QString> namespaces_;
 };
 
 }  // namespace zelvaro_broadcast

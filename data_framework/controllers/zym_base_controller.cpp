@@ -148,13 +148,13 @@ QWidget* ZymBaseController::obx(std::function<QWidget*()> builder, ZymStatusView
 // ---- Selection ---------------------------------------------------------------------------------
 
 void ZymBaseController::setSelectedItem(ZymDataItemPtr item) {
-  const bool changed = !sameRecord(selectedItem_, item);
-  selectedItem_ = std::move(item);
+  const bool changed = !sameRecord(selectedItem(), item);
+  selectedItem_.set(std::move(item));
   if (changed) selectedItemChanged_.broadcast();
 }
 
 bool ZymBaseController::isModified() const {
-  return backupItem_ && selectedItem_ && !selectedItem_->isEqual(*backupItem_);
+  return backupItem_ && selectedItem() && !selectedItem()->isEqual(*backupItem_);
 }
 
 void ZymBaseController::saveBackup(const ZymDataItemPtr& item) {

@@ -5,6 +5,8 @@
 #include "data_framework/controllers/zym_controller_status.h"
 #include "data_framework/controllers/zym_data_controller_mode.h"
 #include "data_framework/controllers/zym_favorites_store.h"
+#include "data_framework/controllers/zym_item_page_open_options.h"
+#include "data_framework/controllers/zym_item_page_post_options.h"
 #include "data_framework/controllers/zym_status_view.h"
 #include "data_framework/controllers/zym_update_key.h"
 #include "data_framework/records/zym_data_item.h"
@@ -119,15 +121,20 @@ class ZymBaseController : public reactive::Controller {
   void setScheduler(routing::Scheduler scheduler) { scheduler_ = std::move(scheduler); }
 
   // ---- State ------------------------------------------------------------------------------
-  [[nodiscard]] const ZymRecordList& items() const { return items_; }
-  void setItems(ZymRecordList items) { items_ = std::move(items); }
-  [[nodiscard]] const ZymDataItemPtr& selectedItem() const { return selectedItem_; }
-  // Broadcasts selectedItemChanged when the new record is not equal to the old one.
+  // The list and the selection are observable: a view that reads them inside a tracked
+  // build (reactive::TrackedBuilder), or subscribes to them, follows them without being
+  // refreshed by hand. Each changes only through the operations below.
+  [[nodiscard]] const ZymRecordList& items() const { return items_.value(); }
+  [[nodiscard]] const reactive::Observable<ZymRecordList>& itemsObservable() const { return items_; }
+  [[nodiscard]] const ZymDataItemPtr& selectedItem() const { return selectedItem_.value(); }
+  [[nodiscard]] const reactive::Observable<ZymDataItemPtr>& selectedItemObservable() const {
+    return selectedItem_;
+  }
+  // Chooses the record a master-detail pair or an item page works on. Broadcasts
+  // selectedItemChanged when the new record is not equal to the old one.
   void setSelectedItem(ZymDataItemPtr item);
   [[nodiscard]] const ZymDataItemPtr& backupItem() const { return backupItem_; }
-  void setBackupItem(ZymDataItemPtr item) { backupItem_ = std::move(item); }
   [[nodiscard]] const ZymControllerStatus& status() const { return status_; }
-  void setStatus(ZymControllerStatus status) { status_ = std::move(status); }
   // The master's status while the master is not ready, else the own one.
   [[nodiscard]] ZymControllerStatus currentStatus() const;
   // What status-bound views show.
@@ -135,7 +142,6 @@ class ZymBaseController : public reactive::Controller {
     return published_;
   }
   [[nodiscard]] bool requestPending() const { return requestPending_; }
-  void setRequestPending(bool value) { requestPending_ = value; }
   [[nodiscard]] std::optional<std::int64_t> totalCount() const { return totalCount_; }
   [[nodiscard]] const QString& requestId() const { return requestId_; }
   [[nodiscard]] int refreshCounter() const { return refreshCounter_; }
@@ -212,16 +218,14 @@ class ZymBaseController : public reactive::Controller {
   // Selects a copy of the record (re-read first with needRefreshSelectedItem) and opens the
   // page, replacing the current one with offPage.
   virtual void itemPageOpen(ZymDataItemPtr item, const QString& pageName,
-                            bool needRefreshSelectedItem = false, bool offPage = false,
-                            std::optional<QStringList> referenceList = {});
+                            ZymItemPageOpenOptions options = {});
   void newItemPageOpen(const QString& pageName);
   [[nodiscard]] QCoro::Task<> createAndSetSelectedItem();
   [[nodiscard]] virtual QCoro::Task<ZymDataItemPtr> doCreateNewItem();
   // Validates and posts the selected copy and puts it into the list at the place of its
   // unedited record (a new one at the end). True when posted; a failed post is shown and
   // passed on. Without a selected record it fails with ZymDataException, as deleteItem does.
-  [[nodiscard]] virtual QCoro::Task<bool> itemPagePost(bool goBack = true, bool useValidation = true,
-                                                       bool enableShowException = true);
+  [[nodiscard]] virtual QCoro::Task<bool> itemPagePost(ZymItemPagePostOptions options = {});
   // Leaves the item page; an edited copy asks the save-or-cancel question first.
   [[nodiscard]] QCoro::Task<> itemPageCancel(QPointer<QWidget> context,
                                              std::function<void()> onBack = {});
@@ -241,6 +245,13 @@ class ZymBaseController : public reactive::Controller {
   void onInit() override;
   void onClose() override;
 
+  // For the controllers built on this one (table parts, paged lists, settings), which keep
+  // the list, the edit and the status their own way.
+  void setItems(ZymRecordList items) { items_.set(std::move(items)); }
+  void setBackupItem(ZymDataItemPtr item) { backupItem_ = std::move(item); }
+  void setStatus(ZymControllerStatus status) { status_ = std::move(status); }
+  void setRequestPending(bool value) { requestPending_ = value; }
+
   // Closes the item page the context belongs to (the active navigator's top page when the
   // context has gone).
   virtual void closeItemPage(QWidget* context = nullptr);
@@ -259,12 +270,14 @@ class ZymBaseController : public reactive::Controller {
   [[nodiscard]] bool ownsSelection(int generation, const ZymDataItemPtr& item,
                                    const QString& id) const;
   void discardSelection(int generation);
+  // Puts `replacement` in place of the listed record equal to `record`, if any.
+  void replaceListed(const ZymDataItem& record, const ZymDataItemPtr& replacement);
   [[nodiscard]] QString typeName() const;
 
   ZymItemType dataType_;
   bool requestOnInit_;
   bool autoSelectFirstItem_ = false;
-  ZymRecordList items_;
+  reactive::Observable<ZymRecordList> items_;
   std::optional<QStringList> referenceList_;
   std::optional<QStringList> itemReferenceList_;
   reactive::Event<> selectedItemChanged_;
@@ -283,7 +296,7 @@ class ZymBaseController : public reactive::Controller {
   int autoRepeateCount_;
   std::unique_ptr<ZymControllerFilter> filter_;
   ZymOnRetry onRetry_;
-  ZymDataItemPtr selectedItem_;
+  reactive::Observable<ZymDataItemPtr> selectedItem_;
   ZymDataItemPtr backupItem_;
   bool requestPending_ = false;
   ZymSorting sorting_;

@@ -63,9 +63,10 @@ QCoro::Task<ZymRecordList> ZymBaseController::resolveStoredIds(QStringList ids, 
   ZymRecordList resolved;
   QStringList missing;
   for (const QString& id : ids) {
-    const auto found = std::find_if(items_.begin(), items_.end(),
+    const ZymRecordList& listed = items();
+    const auto found = std::find_if(listed.begin(), listed.end(),
                                     [&id](const ZymDataItemPtr& item) { return item->id() == id; });
-    if (found != items_.end()) {
+    if (found != listed.end()) {
       resolved.push_back(*found);
     } else {
       missing.append(id);

@@ -41,7 +41,7 @@ QCoro::Task<> ZymBaseController::requestOnce(std::optional<ZymDataRequestParams>
   const ZymControllerStatus previous = currentStatus();
   if (const ZymBaseController* master = masterController(); master && !master->selectedItem()) {
     // A detail of nothing: no request, and the status waits for the master's selection.
-    if (!items_.empty()) items_.clear();
+    if (!items().empty()) items_.set({});
     co_return;
   }
   const QString ownId = Guid::newGuid();
@@ -54,8 +54,8 @@ QCoro::Task<> ZymBaseController::requestOnce(std::optional<ZymDataRequestParams>
     status_ = ZymControllerStatus::success();
     co_await afterRequestItems(list);
     if (isClosed()) co_return;
-    items_ = std::move(list);
-    if (autoSelectFirstItem_) setSelectedItem(items_.empty() ? nullptr : items_.front());
+    items_.set(std::move(list));
+    if (autoSelectFirstItem_) setSelectedItem(items().empty() ? nullptr : items().front());
     co_await afterUpdate();
   } catch (const ZymExceptionDataObsolete&) {
     throw;
@@ -163,8 +163,10 @@ void ZymBaseController::sortDataItemList() {
     }
     return 0;
   };
-  std::stable_sort(items_.begin(), items_.end(),
+  ZymRecordList sorted = items();
+  std::stable_sort(sorted.begin(), sorted.end(),
                    [&compare](const ZymDataItemPtr& a, const ZymDataItemPtr& b) { return compare(a, b) < 0; });
+  items_.set(std::move(sorted));
 }
 
 }  // namespace zym

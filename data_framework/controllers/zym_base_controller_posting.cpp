@@ -61,7 +61,7 @@ QCoro::Task<> ZymBaseController::createAndSetSelectedItem() {
     if (isClosed()) co_return;
     setSelectedItem(item->clone());
     backupItem_ = item;
-    co_await afterRefreshItem(selectedItem_);
+    co_await afterRefreshItem(selectedItem());
     if (isClosed()) co_return;
     status_ = ZymControllerStatus::success();
     sendNotify();
@@ -97,18 +97,17 @@ QCoro::Task<ZymDataItemPtr> ZymBaseController::doCreateNewItem() {
 
 // ---- Posting the edited record -----------------------------------------------------------------
 
-QCoro::Task<bool> ZymBaseController::itemPagePost(bool goBack, bool useValidation,
-                                                  bool enableShowException) {
+QCoro::Task<bool> ZymBaseController::itemPagePost(ZymItemPagePostOptions options) {
   const auto alive = keepAlive();
   // A page without a record is a fault of its caller, not a refused post.
-  if (!selectedItem_) throw ZymDataException(QStringLiteral("itemPagePost: nothing is selected"));
-  if (useValidation) {
-    const ZymValidateResult validation = selectedItem_->validateFieldValues();
+  if (!selectedItem()) throw ZymDataException(QStringLiteral("itemPagePost: nothing is selected"));
+  if (options.useValidation) {
+    const ZymValidateResult validation = selectedItem()->validateFieldValues();
     if (!validation.isValid()) {
       const ZymApiException failure(ZymApiError{.code = zym_api_code::validationFailed,
                                                 .message = validation.errorMessageWithFields()});
       const auto& show = ZymControllerHooks::current().showException;
-      if (enableShowException && show) show(failure);
+      if (options.enableShowException && show) show(failure);
       sendNotify();
       co_return false;
     }
@@ -116,26 +115,30 @@ QCoro::Task<bool> ZymBaseController::itemPagePost(bool goBack, bool useValidatio
   status_ = ZymControllerStatus::loading();
   sendNotify();
 
-  const ZymDataItemPtr posted = selectedItem_;
+  const ZymDataItemPtr posted = selectedItem();
   std::exception_ptr failure;
   try {
     co_await postSelectedItem();
     if (isClosed()) co_return true;
     // The saved copy takes the place of its unedited record; a new one goes to the end.
-    int position = static_cast<int>(items_.size());
+    ZymRecordList list = items();
+    int position = static_cast<int>(list.size());
     if (backupItem_ && backupItem_->equal(*posted)) {
-      const int index = indexOfRecord(items_, *backupItem_);
+      const int index = indexOfRecord(list, *backupItem_);
       if (index >= 0) {
         position = index;
-        items_.erase(items_.begin() + index);
+        list.erase(list.begin() + index);
       }
     }
     backupItem_ = nullptr;
-    if (!containsRecord(items_, *posted)) {
-      items_.insert(items_.begin() + position, posted);
+    if (!containsRecord(list, *posted)) {
+      list.insert(list.begin() + position, posted);
+      items_.set(std::move(list));
       sortDataItemList();
+    } else {
+      items_.set(std::move(list));
     }
-    if (goBack) {
+    if (options.goBack) {
       closeItemPage();
     } else {
       saveBackup(posted);
@@ -152,14 +155,14 @@ QCoro::Task<bool> ZymBaseController::itemPagePost(bool goBack, bool useValidatio
   sendNotify();
   selectedItemChanged_.broadcast();
   if (failure) {
-    if (showPostErrors_ && enableShowException) showPostFailure(failure);
+    if (showPostErrors_ && options.enableShowException) showPostFailure(failure);
     std::rethrow_exception(failure);
   }
   co_return true;
 }
 
 QCoro::Task<> ZymBaseController::postSelectedItem() {
-  const ZymDataItemPtr item = selectedItem_;
+  const ZymDataItemPtr item = selectedItem();
   if (!item) throw ZymDataException(QStringLiteral("postSelectedItem: nothing is selected"));
   item->setStorageType(storageType());
   co_await item->post();
@@ -178,7 +181,10 @@ QCoro::Task<> ZymBaseController::postItems(ZymRecordList items) {
   post.setItemsToPost(items);
   const ZymRecordList returned = co_await post.postItems(ZymDataRequest::addAllReferences(dataType_));
   if (isClosed()) co_return;
-  if (!applyPostedItems(items_, items, returned).empty()) sortDataItemList();
+  ZymRecordList list = this->items();
+  const bool added = !applyPostedItems(list, items, returned).empty();
+  items_.set(std::move(list));
+  if (added) sortDataItemList();
 }
 
 void ZymBaseController::postItemQueue(ZymDataItemPtr item, BatchHandler onFailure,
@@ -249,8 +255,8 @@ QCoro::Task<> ZymBaseController::runPostQueue(BatchHandler onFailure, BatchHandl
 
 QCoro::Task<> ZymBaseController::deleteItem(bool goBack) {
   const auto alive = keepAlive();
-  if (!selectedItem_) throw ZymDataException(QStringLiteral("deleteItem: nothing is selected"));
-  ZymRecordList selected{selectedItem_};
+  if (!selectedItem()) throw ZymDataException(QStringLiteral("deleteItem: nothing is selected"));
+  ZymRecordList selected{selectedItem()};
   co_await deleteItems(std::move(selected));
   if (isClosed()) co_return;
   if (goBack) ZymNavigator::instance().back();
@@ -267,10 +273,12 @@ QCoro::Task<> ZymBaseController::deleteItems(ZymRecordList items) {
     co_await std::move(deleting);
   }
   if (isClosed()) co_return;
+  ZymRecordList list = this->items();
   for (const ZymDataItemPtr& item : items) {
-    const int index = indexOfRecord(items_, *item);
-    if (index >= 0) items_.erase(items_.begin() + index);
+    const int index = indexOfRecord(list, *item);
+    if (index >= 0) list.erase(list.begin() + index);
   }
+  items_.set(std::move(list));
   sendNotify();
 }
 

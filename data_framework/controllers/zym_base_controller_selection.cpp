@@ -56,14 +56,22 @@ QCoro::Task<ZymDataItemPtr> ZymBaseController::refreshItem(ZymDataItemPtr item,
                                 .retryIf = retryPredicate()};
   ZymDataItemPtr result = co_await request.requestItem(std::move(options));
   if (isClosed()) co_return result;
-  if (const auto found = findRecord(items_, *result); found != items_.end()) *found = result;
+  replaceListed(*result, result);
   co_return result;
 }
 
 bool ZymBaseController::ownsSelection(int generation, const ZymDataItemPtr& item,
                                       const QString& id) const {
-  return selectionGeneration_ == generation && selectedItem_ &&
-         (selectedItem_ == item || selectedItem_ == selectionTarget_) && selectedItem_->id() == id;
+  return selectionGeneration_ == generation && selectedItem() &&
+         (selectedItem() == item || selectedItem() == selectionTarget_) && selectedItem()->id() == id;
+}
+
+void ZymBaseController::replaceListed(const ZymDataItem& record, const ZymDataItemPtr& replacement) {
+  ZymRecordList list = items();
+  const auto found = findRecord(list, record);
+  if (found == list.end()) return;
+  *found = replacement;
+  items_.set(std::move(list));
 }
 
 void ZymBaseController::discardSelection(int generation) {
@@ -106,14 +114,14 @@ QCoro::Task<> ZymBaseController::setAndRefreshSelectedItem(ZymDataItemPtr item,
       sendNotify();
       throw ZymItemGone();
     }
-    if (const auto found = findRecord(items_, *item); found != items_.end()) *found = refreshed;
-    if (!selectedItem_) {
+    replaceListed(*item, refreshed);
+    if (!selectedItem()) {
       setSelectedItem(refreshed);
     } else {
-      takeRefreshed(*selectedItem_, *refreshed);
+      takeRefreshed(*selectedItem(), *refreshed);
     }
     backupItem_ = refreshed;
-    co_await afterRefreshItem(selectedItem_);
+    co_await afterRefreshItem(selectedItem());
     if (isClosed()) co_return;
     if (!ownsSelection(generation, item, id)) {
       discardSelection(generation);
@@ -146,8 +154,8 @@ QCoro::Task<> ZymBaseController::setAndRefreshSelectedItem(ZymDataItemPtr item,
 QCoro::Task<ZymDataItemPtr> ZymBaseController::refreshCurrentItem(
     std::optional<QStringList> referenceList) {
   const auto alive = keepAlive();
-  if (!selectedItem_) co_return ZymDataClient::client().getNewObject(dataType_);
-  const ZymDataItemPtr item = selectedItem_;
+  if (!selectedItem()) co_return ZymDataClient::client().getNewObject(dataType_);
+  const ZymDataItemPtr item = selectedItem();
   const QString id = item->id();
   const ZymControllerStatus previous = currentStatus();
   if (selectionTarget_ != item || selectionTargetId_ != id) {
@@ -169,11 +177,11 @@ QCoro::Task<ZymDataItemPtr> ZymBaseController::refreshCurrentItem(
     }
     if (ownsSelection(generation, item, id)) {
       setSelectedItem(refreshed);
-      if (selectionGeneration_ == generation && selectedItem_ && selectedItem_->id() == id) {
-        selectionTarget_ = selectedItem_;
+      if (selectionGeneration_ == generation && selectedItem() && selectedItem()->id() == id) {
+        selectionTarget_ = selectedItem();
         status_ = ZymControllerStatus::success();
         sendNotify();
-        co_return ZymDataItemPtr(selectedItem_);  // a copy: co_return moves what it names
+        co_return ZymDataItemPtr(selectedItem());  // a copy: co_return moves what it names
       }
     }
     discardSelection(generation);
@@ -204,20 +212,19 @@ QCoro::Task<ZymDataItemPtr> ZymBaseController::refreshCurrentItem(
 // ---- Item pages -----------------------------------------------------------------------------
 
 void ZymBaseController::itemPageOpen(ZymDataItemPtr item, const QString& pageName,
-                                     bool needRefreshSelectedItem, bool offPage,
-                                     std::optional<QStringList> referenceList) {
-  if (needRefreshSelectedItem) {
+                                     ZymItemPageOpenOptions options) {
+  if (options.needRefreshSelectedItem) {
     // The page edits a copy here too, so that leaving it without saving drops the edits.
-    runtime::fireAndForget(setAndRefreshSelectedItem(item->clone(), std::move(referenceList)));
+    runtime::fireAndForget(setAndRefreshSelectedItem(item->clone(), std::move(options.referenceList)));
   } else {
     setSelectedItem(item->clone());
     backupItem_ = item;
     sendNotify();
   }
   const std::optional<QString> id =
-      selectedItem_ ? std::optional<QString>(selectedItem_->id()) : std::nullopt;
+      selectedItem() ? std::optional<QString>(selectedItem()->id()) : std::nullopt;
   // The page's task completes when it closes; nobody waits for it here.
-  if (offPage) {
+  if (options.offPage) {
     [[maybe_unused]] auto going = ZymNavigator::go(pageName, id);
   } else {
     [[maybe_unused]] auto pushing = ZymNavigator::push(pageName, id);
@@ -238,7 +245,7 @@ QCoro::Task<> ZymBaseController::itemPageCancel(QPointer<QWidget> context,
     const std::optional<bool> answer = co_await ask(context);
     if (isClosed() || !answer) co_return;
     if (*answer) {
-      runtime::fireAndForget(discardResult(itemPagePost(true)));
+      runtime::fireAndForget(discardResult(itemPagePost({.goBack = true})));
       co_return;
     }
   }

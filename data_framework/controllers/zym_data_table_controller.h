@@ -100,8 +100,8 @@ class ZymDataTableController : public ZymDataController<T> {
   }
 
   // Opens the row's page on a copy (on the row itself while an edit's backup is still held).
-  void itemPageOpen(ZymDataItemPtr item, const QString& pageName, bool = false, bool = false,
-                    std::optional<QStringList> = {}) override {
+  void itemPageOpen(ZymDataItemPtr item, const QString& pageName,
+                    ZymItemPageOpenOptions = {}) override {
     if (!this->backupItem()) {
       this->setSelectedItem(item->clone());
       this->setBackupItem(item);
@@ -114,7 +114,7 @@ class ZymDataTableController : public ZymDataController<T> {
 
   // Validates the selected row and puts it into the owner's table part; nothing is sent to
   // the server. False when the row is invalid (the failure goes to showException).
-  [[nodiscard]] QCoro::Task<bool> itemPagePost(bool = true, bool = true, bool = true) override {
+  [[nodiscard]] QCoro::Task<bool> itemPagePost(ZymItemPagePostOptions = {}) override {
     const auto alive = this->keepAlive();
     const ZymDataItemPtr row = this->selectedItem();
     const ZymDataItemPtr owner = ownerRecord();

@@ -132,15 +132,13 @@ ZymUserSettingsController::Item ZymUserSettingsController::getRecentObject(const
   return getUserSettingsObject(kRecentPrefix + typeName);
 }
 
-QCoro::Task<bool> ZymUserSettingsController::itemPagePost(bool goBack, bool useValidation,
-                                                          bool enableShowException) {
+QCoro::Task<bool> ZymUserSettingsController::itemPagePost(ZymItemPagePostOptions options) {
   const auto alive = keepAlive();
-  (void)goBack;
-  (void)useValidation;
   const Item current = currentItem();
   current->setSettings(QString::fromStdString(settingsMap_.dump()));
   current->setStorageType(storageType());
-  const bool posted = co_await ZymDataController::itemPagePost(true, true, enableShowException);
+  const bool posted = co_await ZymDataController::itemPagePost(
+      {.goBack = true, .useValidation = true, .enableShowException = options.enableShowException});
   co_return posted;
 }
 

@@ -57,8 +57,8 @@ class ZymUserSettingsController final : public ZymDataController<model::UserSett
   // The values the settings item page edits; itemPagePost writes them into the current
   // record as JSON.
   [[nodiscard]] nlohmann::ordered_json& settingsMap() { return settingsMap_; }
-  [[nodiscard]] QCoro::Task<bool> itemPagePost(bool goBack = true, bool useValidation = true,
-                                               bool enableShowException = true) override;
+  // Always validates and goes back; only enableShowException is taken from the options.
+  [[nodiscard]] QCoro::Task<bool> itemPagePost(ZymItemPagePostOptions options = {}) override;
 
   // ---- ZymFavoritesStore ----------------------------------------------------------------
   [[nodiscard]] QStringList favoriteIds(const QString& typeName) const override;

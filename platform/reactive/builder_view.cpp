@@ -1,6 +1,11 @@
 #include "platform/reactive/builder_view.h"
 
+#include "platform/runtime/uncaught_errors.h"
+
+#include <QMetaObject>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace reactive {
 
@@ -20,6 +25,25 @@ void BuilderView::rebuild() {
   if (content_) {
     layout_->addWidget(content_);
   }
+}
+
+void BuilderView::rebuildLater() {
+  if (rebuildPending_) {
+    return;
+  }
+  rebuildPending_ = true;
+  // Queued on this view: one destroyed meanwhile is never built again.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        rebuildPending_ = false;
+        try {
+          rebuild();
+        } catch (...) {
+          runtime::reportUncaughtError(runtime::ErrorOrigin::Framework, std::current_exception());
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void BuilderView::rebuildOn(UpdateNotifier& notifier, const QStringList& keys) {

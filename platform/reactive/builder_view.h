@@ -24,6 +24,10 @@ class BuilderView final : public QWidget {
   explicit BuilderView(Builder builder, QWidget* parent = nullptr);
 
   void rebuild();
+  // Rebuilds on the next turn of the event loop, once however many times it was asked
+  // meanwhile; a failing build is reported as an uncaught error instead of unwinding into
+  // the event loop.
+  void rebuildLater();
 
   // Registers this view with `notifier` under `keys` (see UpdateNotifier::add).
   void rebuildOn(UpdateNotifier& notifier, const QStringList& keys = {});
@@ -34,6 +38,7 @@ class BuilderView final : public QWidget {
   Builder builder_;
   QVBoxLayout* layout_;
   QPointer<QWidget> content_;
+  bool rebuildPending_ = false;
 };
 
 }  // namespace reactive

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/reactive/change_signal.h"
+#include "platform/reactive/read_tracking.h"
 
 #include <QObject>
 
@@ -13,7 +14,8 @@ namespace reactive {
 
 // A value that tells its subscribers when it changes. `set` notifies only when the new value
 // differs from the old one (types without == always notify); `refresh` notifies regardless,
-// for views that must be rebuilt although the value stayed the same.
+// for views that must be rebuilt although the value stayed the same. A read of `value` inside
+// a tracked build (DataListener, TrackedBuilder) subscribes that build to the value.
 //
 // Movable, not copyable: subscriptions follow the value when it moves.
 template <typename T>
@@ -23,7 +25,10 @@ class Observable final {
 
   explicit Observable(T initial = T{}) : state_(std::make_unique<State>(std::move(initial))) {}
 
-  [[nodiscard]] const T& value() const { return state_->value; }
+  [[nodiscard]] const T& value() const {
+    ReadTracking::record(&state_->signal);
+    return state_->value;
+  }
 
   // Stores the value; returns true (and notifies) when it changed.
   bool set(T value) {

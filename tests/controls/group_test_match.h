@@ -41,6 +41,10 @@ class MatchList final : public ZymDataUI<ZymDataController<GroupMatch>> {
   MatchList() : ZymDataUI({.requestOnInit = false}) {
     setUserSettingsController(std::make_shared<ZymMemoryFavoritesStore>());
   }
+
+  // The list and status as if a request had just listed given items.
+  using ZymBaseController::setItems;
+  using ZymBaseController::setStatus;
 };
 
 inline ZymDataItemPtr match(const QString& id, const QString& round = {},

@@ -45,6 +45,9 @@ class TeamList final : public ZymDataUI<ZymDataController<UiTeam>> {
       : ZymDataUI({.requestOnInit = false, .controllerMode = mode}) {
     setUserSettingsController(std::make_shared<ZymMemoryFavoritesStore>());
   }
+
+  // A list as if earlier pages had been read.
+  using ZymBaseController::setItems;
 };
 
 constexpr auto kTeams = "/Api/UiTeam";

@@ -26,7 +26,7 @@ class RowController final : public StatusController {};
 // Parts of one row that count their builds.
 class StatusControllerTest : public ::testing::Test {
  protected:
-  zym::TrackedBuilder* part(const QString& name, const std::optional<QStringList>& namespaces) {
+  reactive::TrackedBuilder* part(const QString& name, const std::optional<QStringList>& namespaces) {
     auto* view = row_.slb(
         [this, name] {
           ++builds_[name];
@@ -36,7 +36,7 @@ class StatusControllerTest : public ::testing::Test {
     return view;
   }
 
-  [[nodiscard]] static bool showsProgress(const zym::TrackedBuilder* view) {
+  [[nodiscard]] static bool showsProgress(const reactive::TrackedBuilder* view) {
     return view->content() && view->content()->findChild<QProgressBar*>() != nullptr;
   }
 
@@ -113,7 +113,7 @@ TEST_F(StatusControllerTest, NotReadyShowsAProgressIndicatorInPlaceOfEveryPart) 
 TEST(StatusControllerLifetimeTest, APartThatOutlivesItsControllerShowsNothingMore) {
   auto row = std::make_unique<RowController>();
   int builds = 0;
-  std::unique_ptr<zym::TrackedBuilder> view(row->slb([&] {
+  std::unique_ptr<reactive::TrackedBuilder> view(row->slb([&] {
     ++builds;
     return new QLabel("row");
   }));

@@ -80,7 +80,12 @@ class CtDraft final : public Declared<CtDraft> {
   [[nodiscard]] bool createOnServer() const override { return true; }
 };
 
-using TeamsController = zym::ZymDataController<CtTeam>;
+// The teams; tests may also put a status in place as if an operation had left it.
+class TeamsController : public zym::ZymDataController<CtTeam> {
+ public:
+  using ZymDataController::ZymDataController;
+  using ZymBaseController::setStatus;
+};
 
 // The players of the team selected in the master controller.
 class PlayersController final : public zym::ZymDataController<CtPlayer> {

@@ -108,7 +108,7 @@ TEST_F(ItemPageTest, LeavingAnEditedPageFollowsTheSaveOrCancelAnswer) {
 TEST_F(ItemPageTest, APageOpenedWithARefreshAlsoEditsACopy) {
   const zym::ZymDataItemPtr original = teams_->items()[2];
   server_.putRecord("CtTeam", {{"id", "t3"}, {"name", "Greens (server)"}, {"rank", 3}});
-  teams_->itemPageOpen(original, QStringLiteral("/team"), true);
+  teams_->itemPageOpen(original, QStringLiteral("/team"), {.needRefreshSelectedItem = true});
   ASSERT_TRUE(testsupport::waitUntil([&] { return teams_->status().isSuccess(); }));
   EXPECT_EQ(nameOf(teams_->selectedItem()), "Greens (server)");
   EXPECT_FALSE(teams_->isModified());
@@ -160,7 +160,7 @@ TEST_F(ItemPageTest, APostedNewRecordJoinsTheListInSortedOrder) {
   EXPECT_EQ(created->state(), zym::ZymDataItemState::create);
   created->setFieldValue(QStringLiteral("name"), QStringLiteral("Aces"));
 
-  EXPECT_TRUE(testsupport::runTask(teams_->itemPagePost(false)));
+  EXPECT_TRUE(testsupport::runTask(teams_->itemPagePost({.goBack = false})));
 
   QStringList names;
   for (const auto& team : teams_->items()) names.append(nameOf(team));

@@ -40,8 +40,7 @@ TEST_F(ItemsTableControllerTest, ShowsTheControllersRecordsAndFollowsItsChanges)
   EXPECT_FALSE(fresh->isEmpty());
 
   // A change the data controller publishes rebuilds the rows; none reaches it after dispose.
-  teams->setItems({teams->items()[2]});
-  teams->sendNotify();
+  testsupport::runTask(teams->refreshData(namesFilter({"Greens"})));
   EXPECT_EQ(table.rows().size(), 1);
   table.dispose();
   const int seen = changes;
@@ -49,20 +48,17 @@ TEST_F(ItemsTableControllerTest, ShowsTheControllersRecordsAndFollowsItsChanges)
   EXPECT_EQ(changes, seen);
 }
 
-QCoro::Task<> appendTeam(std::shared_ptr<TeamsController> teams) {
-  auto team = std::make_shared<CtTeam>();
-  team->setId("t9");
-  team->setName("Golds");
-  zym::ZymRecordList items = teams->items();
-  items.push_back(team);
-  teams->setItems(std::move(items));
-  co_return;
+// The next page: a team the server has gained since, read with the rest.
+QCoro::Task<> appendTeam(backend::LocalBackend& server, std::shared_ptr<TeamsController> teams) {
+  server.putRecord("CtTeam", {{"id", "t9"}, {"name", "Golds"}, {"rank", 9}});
+  auto reading = teams->requestItems();
+  co_await std::move(reading);
 }
 
 TEST_F(ItemsTableControllerTest, LoadingNewDataAppendsTheNextPageToTheRows) {
   auto teams = loadedTeams();
   zym::ZymItemsTableController table({NewZymTableColumn{.fieldName = "name"}}, *teams,
-                                     {.loadNext = [teams] { return appendTeam(teams); }});
+                                     {.loadNext = [this, teams] { return appendTeam(server_, teams); }});
   testsupport::runTask(table.loadingNewData());
   ASSERT_EQ(table.rows().size(), 4);
   EXPECT_EQ(table.rows()[3].cells[0].text, "Golds");

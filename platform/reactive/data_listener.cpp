@@ -1,4 +1,4 @@
-#include "controls/zym_reactive.h"
+#include "platform/reactive/data_listener.h"
 
 #include "platform/runtime/uncaught_errors.h"
 
@@ -6,30 +6,25 @@
 
 #include <exception>
 
-namespace zym {
+namespace reactive {
 namespace {
-
-std::vector<TrackedNotifierBase::TrackedSet>& trackedNotifierStack() {
-  static std::vector<TrackedNotifierBase::TrackedSet> stack;
-  return stack;
-}
 
 // Closes the scope a build opened even when the build throws, so that later reads are not
 // recorded into a scope nobody will close.
 class TrackingScope final {
  public:
-  TrackingScope() { TrackedNotifierBase::startTracking(); }
+  TrackingScope() { ReadTracking::startTracking(); }
   ~TrackingScope() {
     if (open_) {
-      TrackedNotifierBase::stopTracking();
+      ReadTracking::stopTracking();
     }
   }
   TrackingScope(const TrackingScope&) = delete;
   TrackingScope& operator=(const TrackingScope&) = delete;
 
-  TrackedNotifierBase::TrackedSet close() {
+  ReadTracking::TrackedSet close() {
     open_ = false;
-    return TrackedNotifierBase::stopTracking();
+    return ReadTracking::stopTracking();
   }
 
  private:
@@ -37,34 +32,6 @@ class TrackingScope final {
 };
 
 }  // namespace
-
-void TrackedNotifierBase::startTracking() { trackedNotifierStack().emplace_back(); }
-
-TrackedNotifierBase::TrackedSet TrackedNotifierBase::stopTracking() {
-  auto& stack = trackedNotifierStack();
-  if (stack.empty()) {
-    return {};
-  }
-  TrackedSet read = std::move(stack.back());
-  stack.pop_back();
-  return read;
-}
-
-int TrackedNotifierBase::openScopes() { return static_cast<int>(trackedNotifierStack().size()); }
-
-void TrackedNotifierBase::track() const {
-  auto& stack = trackedNotifierStack();
-  if (stack.empty()) {
-    return;
-  }
-  TrackedSet& top = stack.back();
-  for (const auto& known : top) {
-    if (known == this) {
-      return;
-    }
-  }
-  top.append(this);
-}
 
 DataListener::DataListener(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
@@ -80,8 +47,8 @@ QWidget* DataListener::build() {
   return buildAndListen();
 }
 
-QList<const TrackedNotifierBase*> DataListener::trackedNotifiers() const {
-  QList<const TrackedNotifierBase*> result;
+QList<const ChangeSignal*> DataListener::trackedNotifiers() const {
+  QList<const ChangeSignal*> result;
   for (const auto& notifier : trackedNotifiers_) {
     if (notifier) {
       result.append(notifier.data());
@@ -91,7 +58,7 @@ QList<const TrackedNotifierBase*> DataListener::trackedNotifiers() const {
 }
 
 QWidget* DataListener::buildAndListen() {
-  TrackedNotifierBase::TrackedSet previous = trackedNotifiers_;
+  ReadTracking::TrackedSet previous = trackedNotifiers_;
   unsubscribe();
   QWidget* content = nullptr;
   try {
@@ -140,12 +107,12 @@ void DataListener::onChange() {
       Qt::QueuedConnection);
 }
 
-void DataListener::subscribe(TrackedNotifierBase::TrackedSet notifiers) {
+void DataListener::subscribe(ReadTracking::TrackedSet notifiers) {
   trackedNotifiers_ = std::move(notifiers);
   for (const auto& notifier : trackedNotifiers_) {
     if (notifier) {
       connections_.push_back(
-          connect(notifier.data(), &TrackedNotifierBase::changed, this, &DataListener::onChange));
+          connect(notifier.data(), &ChangeSignal::changed, this, &DataListener::onChange));
     }
   }
 }
@@ -158,11 +125,4 @@ void DataListener::unsubscribe() {
   trackedNotifiers_.clear();
 }
 
-TrackedBuilder::TrackedBuilder(Builder builder, QWidget* parent)
-    : DataListener(parent), builder_(std::move(builder)) {
-  build();
-}
-
-QWidget* TrackedBuilder::buildReactive() { return builder_ ? builder_() : nullptr; }
-
-}  // namespace zym
+}  // namespace reactive

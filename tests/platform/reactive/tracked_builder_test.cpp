@@ -1,4 +1,5 @@
-#include "controls/zym_reactive.h"
+#include "platform/reactive/tracked_builder.h"
+#include "platform/reactive/tracked_notifier.h"
 
 #include "platform/runtime/uncaught_errors.h"
 #include "tests/support/event_loop.h"
@@ -11,7 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace zym {
+namespace reactive {
 namespace {
 
 void settle() { QCoreApplication::processEvents(); }
@@ -23,30 +24,30 @@ TEST(TrackedNotifierTest, OnlyTheInnermostOpenScopeRecordsReads) {
   TrackedNotifier<int> b{2};
   EXPECT_EQ(a.value(), 1);  // outside any scope: nothing recorded, nothing fails
 
-  TrackedNotifierBase::startTracking();
+  ReadTracking::startTracking();
   (void)a.value();
-  TrackedNotifierBase::startTracking();
+  ReadTracking::startTracking();
   (void)b.value();
   (void)b.value();
-  const auto inner = TrackedNotifierBase::stopTracking();
+  const auto inner = ReadTracking::stopTracking();
   (void)a.value();
-  const auto outer = TrackedNotifierBase::stopTracking();
+  const auto outer = ReadTracking::stopTracking();
 
   ASSERT_EQ(inner.size(), 1);
-  EXPECT_EQ(inner.first(), &b);
+  EXPECT_EQ(inner.first(), b.signal());
   ASSERT_EQ(outer.size(), 1);
-  EXPECT_EQ(outer.first(), &a);
-  EXPECT_EQ(TrackedNotifierBase::openScopes(), 0);
-  EXPECT_TRUE(TrackedNotifierBase::stopTracking().isEmpty());
-  EXPECT_EQ(TrackedNotifierBase::openScopes(), 0);
+  EXPECT_EQ(outer.first(), a.signal());
+  EXPECT_EQ(ReadTracking::openScopes(), 0);
+  EXPECT_TRUE(ReadTracking::stopTracking().isEmpty());
+  EXPECT_EQ(ReadTracking::openScopes(), 0);
 }
 
 TEST(TrackedNotifierTest, NotifiesOnlyWhenTheValueChanges) {
   TrackedNotifier<QString> name{QStringLiteral("a")};
   int notified = 0;
-  QObject::connect(&name, &TrackedNotifierBase::changed, [&] { ++notified; });
-  EXPECT_FALSE(name.setValue(QStringLiteral("a")));
-  EXPECT_TRUE(name.setValue(QStringLiteral("b")));
+  QObject::connect(name.signal(), &ChangeSignal::changed, [&] { ++notified; });
+  EXPECT_FALSE(name.set(QStringLiteral("a")));
+  EXPECT_TRUE(name.set(QStringLiteral("b")));
   EXPECT_EQ(notified, 1);
 }
 
@@ -59,7 +60,7 @@ TEST(TrackedBuilderTest, ABuildThatReadsNothingIsBuiltOnceForTheViewsLife) {
   });
   QWidget* first = view.content();
   EXPECT_EQ(view.build(), first);
-  unrelated.setValue(5);
+  unrelated.set(5);
   settle();
   EXPECT_EQ(builds, 1);
   EXPECT_EQ(view.content(), first);
@@ -73,10 +74,10 @@ TEST(TrackedBuilderTest, RepeatedReadsSubscribeOnceAndChangesInOneTurnRebuildOnc
     ++builds;
     return label(QString::number(score.value() + score.value() + score.value()));
   });
-  EXPECT_EQ(view.trackedNotifiers(), QList<const TrackedNotifierBase*>{&score});
+  EXPECT_EQ(view.trackedNotifiers(), QList<const ChangeSignal*>{score.signal()});
 
-  score.setValue(1);
-  score.setValue(2);
+  score.set(1);
+  score.set(2);
   EXPECT_TRUE(view.isStale());
   EXPECT_EQ(builds, 1);  // not inside the notification
   settle();
@@ -94,15 +95,15 @@ TEST(TrackedBuilderTest, SubscriptionsFollowWhatTheLastBuildRead) {
   });
   EXPECT_EQ(view.trackedNotifiers().size(), 2);
 
-  detail.setValue(1);
+  detail.set(1);
   settle();
   EXPECT_EQ(builds, 2);
 
-  showDetail.setValue(false);
+  showDetail.set(false);
   settle();
   EXPECT_EQ(builds, 3);
-  EXPECT_EQ(view.trackedNotifiers(), QList<const TrackedNotifierBase*>{&showDetail});
-  detail.setValue(2);
+  EXPECT_EQ(view.trackedNotifiers(), QList<const ChangeSignal*>{showDetail.signal()});
+  detail.set(2);
   settle();
   EXPECT_EQ(builds, 3);
 }
@@ -125,11 +126,11 @@ TEST(TrackedBuilderTest, ANestedViewKeepsItsReadsToItself) {
         box);
     return box;
   });
-  EXPECT_EQ(outer.trackedNotifiers(), QList<const TrackedNotifierBase*>{&title});
+  EXPECT_EQ(outer.trackedNotifiers(), QList<const ChangeSignal*>{title.signal()});
   ASSERT_TRUE(inner);
-  EXPECT_EQ(inner->trackedNotifiers(), QList<const TrackedNotifierBase*>{&count});
+  EXPECT_EQ(inner->trackedNotifiers(), QList<const ChangeSignal*>{count.signal()});
 
-  count.setValue(1);
+  count.set(1);
   settle();
   EXPECT_EQ(outerBuilds, 1);
   EXPECT_EQ(innerBuilds, 2);
@@ -142,10 +143,10 @@ TEST(TrackedBuilderTest, AChangeAfterTheViewIsGoneRebuildsNothing) {
     ++builds;
     return label(QString::number(score.value()));
   });
-  score.setValue(1);  // a rebuild is pending ...
+  score.set(1);  // a rebuild is pending ...
   delete view;        // ... when the view goes
   settle();
-  score.setValue(2);
+  score.set(2);
   settle();
   EXPECT_EQ(builds, 1);
 }
@@ -156,7 +157,7 @@ TEST(TrackedBuilderTest, ANewBuilderWaitsForTheNextTrackedChange) {
   view.setBuilder([&] { return label("new " + QString::number(score.value())); });
   EXPECT_EQ(view.build(), view.content());
   EXPECT_EQ(qobject_cast<QLabel*>(view.content())->text(), QStringLiteral("old 0"));
-  score.setValue(1);
+  score.set(1);
   settle();
   EXPECT_EQ(qobject_cast<QLabel*>(view.content())->text(), QStringLiteral("new 1"));
 }
@@ -174,17 +175,17 @@ TEST(TrackedBuilderTest, AFailingRebuildKeepsTheOldContentAndRetriesOnTheNextCha
   });
   QWidget* first = view.content();
 
-  score.setValue(1);
+  score.set(1);
   settle();
   EXPECT_EQ(reported, 1);
-  EXPECT_EQ(TrackedNotifierBase::openScopes(), 0);
+  EXPECT_EQ(ReadTracking::openScopes(), 0);
   EXPECT_EQ(view.content(), first);
 
-  score.setValue(2);
+  score.set(2);
   settle();
   EXPECT_EQ(qobject_cast<QLabel*>(view.content())->text(), QStringLiteral("2"));
   runtime::setUncaughtErrorHandler(previous);
 }
 
 }  // namespace
-}  // namespace zym
+}  // namespace reactive
