@@ -3,7 +3,6 @@
 #include "data_framework/transport/zym_malformed_answer.h"
 #include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/provider/zym_data_provider.h"
-#include "data_framework/provider/zym_data_provider_call.h"
 #include "platform/runtime/debug_print.h"
 
 namespace zym {
