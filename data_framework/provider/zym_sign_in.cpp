@@ -235,7 +235,8 @@ QCoro::Task<ZymLoginResponse> ZymSignIn::phoneLogin(CodeCheck request) {
     failed = true;
   }
   if (failed) {
-    auto shown = ZymDataProvider::showError()(QStringLiteral("An error occurred. Please try again."));
+    auto shown =
+        ZymDataProvider::showError()(QStringLiteral("An error occurred. Please try again."));
     co_await std::move(shown);
     co_return failureAnswer(QString(), 500);
   }
