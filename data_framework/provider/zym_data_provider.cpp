@@ -140,7 +140,8 @@ QCoro::Task<> ZymDataProvider::connect(std::shared_ptr<ZymAuthController> contro
 QCoro::Task<> ZymDataProvider::openLoginPage() {
   const auto keepAlive = weak_from_this().lock();
   if (eventOpenLoginPage_) {
-    co_await eventOpenLoginPage_();
+    auto opening = eventOpenLoginPage_();
+    co_await std::move(opening);
   }
 }
 

@@ -62,8 +62,10 @@ QCoro::Task<> ZymSignIn::initialize() {
   if (initialized_) {
     co_return;
   }
-  co_await provider_->loadServerAddress();
-  co_await getCurrentServerToken();
+  auto loading = provider_->loadServerAddress();
+  co_await std::move(loading);
+  auto reading = getCurrentServerToken();
+  co_await std::move(reading);
   if (provider_->token().isEmpty()) {
     auto read = tokens_->read(tokens_->legacyKey());
     const std::optional<QString> old = co_await std::move(read);
@@ -202,7 +204,8 @@ QCoro::Task<bool> ZymSignIn::logout(ZymOnRetry onRetry) {
   } catch (const std::exception& e) {
     runtime::debugPrint(QStringLiteral("ERROR logout: ") + QString::fromUtf8(e.what()));
   }
-  co_await resetCurrentServerToken();
+  auto resetting = resetCurrentServerToken();
+  co_await std::move(resetting);
   if (!provider_->isAnonymous()) {
     provider_->setIsAnonymous(true);
     provider_->setToken(QString());

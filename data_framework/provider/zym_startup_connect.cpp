@@ -56,7 +56,8 @@ ZymStartupConnect::ZymStartupConnect(ZymDataProvider& provider, ZymHttpCalls& ca
 QCoro::Task<> ZymStartupConnect::connect(std::shared_ptr<ZymAuthController> controller) {
   const ActiveConnect active(*calls_);
   if (!provider_->isInitialized()) {
-    co_await provider_->initialize();
+    auto initializing = provider_->initialize();
+    co_await std::move(initializing);
   }
   if (provider_->onlineConnect() && !provider_->serverUri().isEmpty()) {
     if (const auto shared = provider_->weak_from_this().lock()) {
@@ -68,10 +69,12 @@ QCoro::Task<> ZymStartupConnect::connect(std::shared_ptr<ZymAuthController> cont
     co_await std::move(locale);
   }
   if (provider_->onlineConnect() && provider_->isAnonymous() && !provider_->serverUri().isEmpty()) {
-    co_await provider_->openLoginPage();
+    auto opening = provider_->openLoginPage();
+    co_await std::move(opening);
   }
   if (controller) {
-    co_await controller->loadProviderData();
+    auto loading = controller->loadProviderData();
+    co_await std::move(loading);
   }
 }
 
