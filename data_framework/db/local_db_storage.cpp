@@ -122,7 +122,8 @@ std::shared_ptr<LocalDbCollection> LocalDbStorage::replaceDamaged(int index,
   try {
     auto fresh = LocalDbCollection::open(path, allTableNames());
     const LocalDbSalvageResult salvage = fresh->carryFrom(kept, LocalDbCarry::replace);
-    reportDamage(index, reason, kept, salvage, index);
+    reportDamage({.index = index, .reason = reason, .keptAs = kept, .carriedInto = index},
+                 salvage);
     return fresh;
   } catch (const std::exception& error) {
     // Its records were not carried: it goes back in place, untouched, for the next start.
@@ -198,7 +199,9 @@ void LocalDbStorage::carryBack(int index) {
     return;
   }
   if (source != path) {
-    reportDamage(index, damage, source, salvage, collectionIndex_);
+    reportDamage(
+        {.index = index, .reason = damage, .keptAs = source, .carriedInto = collectionIndex_},
+        salvage);
     return;
   }
   if (salvage.damaged) {
@@ -207,7 +210,11 @@ void LocalDbStorage::carryBack(int index) {
     if (kept.isEmpty()) {
       unopenedIndexes_.insert(index);
     }
-    reportDamage(index, salvage.problem, kept, salvage, collectionIndex_);
+    reportDamage({.index = index,
+                  .reason = salvage.problem,
+                  .keptAs = kept,
+                  .carriedInto = collectionIndex_},
+                 salvage);
     return;
   }
   removeCollectionFile(index);
@@ -293,14 +300,13 @@ void LocalDbStorage::reportNotOpened(int index, const QString& reason) {
   report(std::move(notOpened));
 }
 
-void LocalDbStorage::reportDamage(int index, const QString& reason, const QString& keptAs,
-                                  const LocalDbSalvageResult& salvage, int carriedInto) {
+void LocalDbStorage::reportDamage(const Damage& damage, const LocalDbSalvageResult& salvage) {
   report({.kind = LocalDbRecoveryReport::Kind::damaged,
-          .collection = collectionName(databaseName_, index),
-          .filePath = collectionFilePath(index),
-          .reason = reason,
-          .keptAs = keptAs,
-          .carriedInto = collectionName(databaseName_, carriedInto),
+          .collection = collectionName(databaseName_, damage.index),
+          .filePath = collectionFilePath(damage.index),
+          .reason = damage.reason,
+          .keptAs = damage.keptAs,
+          .carriedInto = collectionName(databaseName_, damage.carriedInto),
           .recordsCarried = salvage.rowsRead,
           .recordsLost = salvage.rowsLost,
           .moreMayBeLost = salvage.moreMayBeLost});
@@ -393,7 +399,11 @@ QCoro::Task<bool> LocalDbStorage::performReinitialization() {
     if (salvage.damaged) {
       // Closed by now (useCollection): moved aside, it is never carried back over the
       // records it could not give.
-      reportDamage(from, salvage.problem, keepDamagedFile(fromPath), salvage, index);
+      reportDamage({.index = from,
+                    .reason = salvage.problem,
+                    .keptAs = keepDamagedFile(fromPath),
+                    .carriedInto = index},
+                   salvage);
     }
     co_return true;
   }

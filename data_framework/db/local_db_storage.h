@@ -120,8 +120,14 @@ class LocalDbStorage final {
   void removeCollectionFile(int index) const;
   void report(LocalDbRecoveryReport report);
   void reportNotOpened(int index, const QString& reason);
-  void reportDamage(int index, const QString& reason, const QString& keptAs,
-                    const LocalDbSalvageResult& salvage, int carriedInto);
+  // A damaged collection: which, why, where its file was kept and where its records went.
+  struct Damage final {
+    int index = 0;
+    QString reason;
+    QString keptAs;
+    int carriedInto = 0;
+  };
+  void reportDamage(const Damage& damage, const LocalDbSalvageResult& salvage);
   void useCollection(std::shared_ptr<LocalDbCollection> collection, int index);
   [[nodiscard]] QStringList allTableNames() const;
 

@@ -13,15 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "data_framework/provider/zym_auth_records.h"
+#include "data_framework/provider/zym_login_response.h"
+#include "data_framework/provider/zym_login_type.h"
+#include "data_framework/transport/zym_base_request_options.h"
+#include "data_framework/transport/zym_headers.h"
+#include "data_framework/transport/zym_list_request_options.h"
+#include "data_framework/transport/zym_provider_timings.h"
 #include "data_framework/transport/zym_retry.h"
 #include "data_framework/transport/zym_server_params.h"
+#include "data_framework/transport/zym_session.h"
 
 namespace credentials {
 class CredentialStore;
-}
-namespace http {
-class HttpClient;
 }
 namespace preferences {
 class PreferenceStore;
@@ -30,26 +33,14 @@ class PreferenceStore;
 namespace zym {
 
 class ZymAuthController;
-class ZymCancelToken;
-
-// Headers of a call, sent in this order.
-using ZymHeaders = std::vector<std::pair<QString, QString>>;
+class ZymHttpCalls;
+class ZymServerAddress;
+class ZymSignIn;
+class ZymStartupConnect;
+class ZymTokenStore;
+class ZymVersionCheck;
 
 enum class ZymRemoteProviderKind { rest };
-
-// The fixed durations of the provider; tests shorten them.
-struct ZymProviderTimings final {
-  std::chrono::milliseconds defaultConnectTimeout{15000};
-  std::chrono::milliseconds defaultReceiveTimeout{120000};
-  // Sign-in calls.
-  std::chrono::milliseconds authRequestTimeout{15000};
-  // Calls made while a connect runs: time-out and deadline of one attempt.
-  std::chrono::milliseconds authConnectTimeout{5000};
-  // Calls made while a connect runs: the wait between attempts.
-  std::chrono::milliseconds authConnectDelayFactor{500};
-  // Bound of the whole version check.
-  std::chrono::milliseconds versionCheckBound{10000};
-};
 
 struct ZymDataProviderOptions final {
   // Opens the application's sign-in flow.
@@ -60,33 +51,17 @@ struct ZymDataProviderOptions final {
   std::shared_ptr<credentials::CredentialStore> credentials = nullptr;
 };
 
-// Options of a single named call (baseRequest).
-struct ZymBaseRequestOptions final {
-  std::optional<ZymHeaders> headers = std::nullopt;
-  // A JSON map: the query of a GET, the body of a POST.
-  std::optional<nlohmann::ordered_json> params = std::nullopt;
-  // Connect and receive time-out; none: 15 s and 120 s.
-  std::optional<std::chrono::milliseconds> timeout = std::nullopt;
-  bool autoRepeate = false;
-  int autoRepeateCount = 1000;
-  ZymOnRetry onRetry = {};
-  // The request log shows only the keys of params (social sign-in payloads).
-  bool maskAllParams = false;
-};
-
-// Options of an object-API call (baseRequestList).
-struct ZymListRequestOptions final {
-  // None: the current token of the flow.
-  std::shared_ptr<ZymCancelToken> cancelToken = nullptr;
-  // Query parameters, a JSON map.
-  std::optional<nlohmann::ordered_json> params = std::nullopt;
-};
-
 // The framework's connection to the back-end: the server list and the address in use, the
 // sign-in token, the headers of every call, and the HTTP calls of the whole framework with
 // their time-outs, repeats and error mapping. Failures reach callers as ZymApiException
 // (or ZymApiPermissionException) or ZymOperationCancelled. Held by std::shared_ptr (every
 // record type shares it); a call in flight keeps it alive. UI thread only.
+//
+// The face of its parts: ZymServerAddress (address and server group), ZymTokenStore (tokens
+// in the credential store), ZymHttpCalls (calls, headers, time-outs, error mapping),
+// ZymSignIn (sign-in methods and the session's token), ZymStartupConnect and ZymVersionCheck.
+// The parts reach each other through this face, so that a subclass that wraps connect,
+// baseRequest or baseRequestList wraps them for every part.
 class ZymDataProvider : public QObject, public std::enable_shared_from_this<ZymDataProvider> {
   Q_OBJECT
 
@@ -98,29 +73,27 @@ class ZymDataProvider : public QObject, public std::enable_shared_from_this<ZymD
   ~ZymDataProvider() override;
 
   // --- state ---
-  [[nodiscard]] const QString& token() const { return token_; }
-  void setToken(QString token) { token_ = std::move(token); }
-  [[nodiscard]] const QString& serverUri() const { return serverUri_; }
-  void setServerUri(QString uri) { serverUri_ = std::move(uri); }
+  [[nodiscard]] const QString& token() const { return session_.token; }
+  void setToken(QString token) { session_.token = std::move(token); }
+  [[nodiscard]] const QString& serverUri() const;
+  void setServerUri(QString uri);
   [[nodiscard]] const QString& authorizationApi() const { return authorizationApi_; }
   void setAuthorizationApi(QString path) { authorizationApi_ = std::move(path); }
-  [[nodiscard]] const QString& applicationName() const { return applicationName_; }
-  [[nodiscard]] const QString& applicationVersion() const { return applicationVersion_; }
+  [[nodiscard]] const QString& applicationName() const;
+  [[nodiscard]] const QString& applicationVersion() const;
   [[nodiscard]] bool useZymAuthorization() const { return useZymAuthorization_; }
   void setUseZymAuthorization(bool on) { useZymAuthorization_ = on; }
   // Off: connect skips every server step (offline start).
   [[nodiscard]] bool onlineConnect() const { return onlineConnect_; }
   void setOnlineConnect(bool on) { onlineConnect_ = on; }
-  [[nodiscard]] bool isInitialized() const { return isInitialized_; }
-  [[nodiscard]] bool isAnonymous() const { return isAnonymous_; }
-  void setIsAnonymous(bool anonymous) { isAnonymous_ = anonymous; }
+  [[nodiscard]] bool isInitialized() const;
+  [[nodiscard]] bool isAnonymous() const { return session_.isAnonymous; }
+  void setIsAnonymous(bool anonymous) { session_.isAnonymous = anonymous; }
   // A non-anonymous token from phone or e-mail sign-in is stored.
   [[nodiscard]] bool saveToken() const { return saveToken_; }
   void setSaveToken(bool save) { saveToken_ = save; }
-  [[nodiscard]] const std::shared_ptr<ZymServerParams>& serverParams() const {
-    return serverParams_;
-  }
-  [[nodiscard]] int activeConnects() const { return activeConnects_; }
+  [[nodiscard]] const std::shared_ptr<ZymServerParams>& serverParams() const;
+  [[nodiscard]] int activeConnects() const;
   [[nodiscard]] const QString& languageCode() const { return languageCode_; }
   void setLanguageCode(QString code) { languageCode_ = std::move(code); }
   [[nodiscard]] bool newTableLogic() const { return newTableLogic_; }
@@ -128,8 +101,8 @@ class ZymDataProvider : public QObject, public std::enable_shared_from_this<ZymD
   [[nodiscard]] ZymRemoteProviderKind remoteProviderKind() const {
     return ZymRemoteProviderKind::rest;
   }
-  [[nodiscard]] const ZymProviderTimings& timings() const { return timings_; }
-  void setTimings(const ZymProviderTimings& timings) { timings_ = timings; }
+  [[nodiscard]] const ZymProviderTimings& timings() const;
+  void setTimings(const ZymProviderTimings& timings);
 
   // --- server address ---
   // "marnetto_SERVER_URL": the preference key of the chosen address.
@@ -203,61 +176,20 @@ class ZymDataProvider : public QObject, public std::enable_shared_from_this<ZymD
   void tokenChanges(const QString& token);
 
  private:
-  // The options of a connect step (token check, anonymous sign-in): the sign-in time-out and
-  // repeats, fewer while a connect is already under way.
-  [[nodiscard]] ZymBaseRequestOptions connectStepOptions(ZymOnRetry onRetry) const;
-  struct AttemptSetup;
-  [[nodiscard]] QCoro::Task<nlohmann::ordered_json> baseRequestAttempt(
-      QString function, QString method, QString url, ZymBaseRequestOptions options,
-      std::optional<std::chrono::milliseconds> deadline);
-  [[nodiscard]] bool isAuthConnectCall(const QString& function) const;
-  void notifyTokenChanged();
-  // How a sign-in keeps the token it adopts in the credential store.
-  enum class TokenKeeping {
-    // Never stored (anonymous and checked tokens).
-    none,
-    // Stored without making the sign-in wait; a refusal of the store is only logged.
-    afterAdopting,
-    // Stored first: a refusal fails the sign-in and leaves token and flag as they were.
-    beforeAdopting,
-  };
-  // The one step by which a sign-in answer becomes the provider's token: keeps a user's
-  // token as asked (never an anonymous one), takes token and flag, announces the token.
-  [[nodiscard]] QCoro::Task<> commitSignIn(ZymLoginResponse answer, TokenKeeping keeping);
-  // Writes the token under the current server group's key.
-  [[nodiscard]] QCoro::Task<> storeToken(QString token);
-  // Stores the token without making the caller wait; a refusal is logged.
-  void startStoringToken(const QString& token);
-  [[nodiscard]] QCoro::Task<> storeTokenQuietly(QString token);
-  [[nodiscard]] QCoro::Task<std::optional<QString>> readCredential(QString key);
-  // Removes what an older version left under the key in the preferences; failures are logged.
-  void removePlainCopy(const QString& key);
-  // The group token key and the key of older versions.
-  [[nodiscard]] QStringList tokenKeys() const;
-  [[nodiscard]] QCoro::Task<int> checkVersionOnce();
-  [[nodiscard]] http::HttpClient& httpClient();
-  [[nodiscard]] preferences::PreferenceStore& preferenceStore();
-  [[nodiscard]] credentials::CredentialStore& credentialStore();
-
-  QString token_;
-  QString serverUri_;
+  ZymSession session_;
   QString authorizationApi_ = QStringLiteral("Api/Auth");
-  QString applicationName_ = QStringLiteral("marnetto");
-  QString applicationVersion_;
   bool useZymAuthorization_ = true;
   bool onlineConnect_ = true;
-  bool isInitialized_ = false;
-  bool isAnonymous_ = true;
   bool saveToken_ = true;
   std::function<QCoro::Task<>()> eventOpenLoginPage_;
-  std::shared_ptr<ZymServerParams> serverParams_;
-  int activeConnects_ = 0;
   QString languageCode_;
   bool newTableLogic_ = true;
-  ZymProviderTimings timings_;
-  std::shared_ptr<preferences::PreferenceStore> preferences_;
-  std::shared_ptr<credentials::CredentialStore> credentials_;
-  std::unique_ptr<http::HttpClient> httpClient_;
+  std::unique_ptr<ZymServerAddress> address_;
+  std::unique_ptr<ZymTokenStore> tokens_;
+  std::unique_ptr<ZymHttpCalls> calls_;
+  std::unique_ptr<ZymSignIn> signIn_;
+  std::unique_ptr<ZymVersionCheck> versionCheck_;
+  std::unique_ptr<ZymStartupConnect> startup_;
 };
 
 }  // namespace zym

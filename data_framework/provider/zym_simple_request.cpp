@@ -3,7 +3,6 @@
 #include "data_framework/transport/zym_malformed_answer.h"
 #include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/provider/zym_data_provider.h"
-#include "data_framework/provider/zym_data_provider_call.h"
 #include "platform/runtime/debug_print.h"
 
 namespace zym {
@@ -105,7 +104,7 @@ QCoro::Task<std::vector<nlohmann::ordered_json>> simpleAttempt(
   } catch (const ZymApiException& error) {
     if (!ZymMalformedAnswer::isUndecodable(error.error())) throw;
     const ZymApiException malformed =
-        ZymMalformedAnswer::undecodable(error.error(), url, kDataTypeName);
+        ZymMalformedAnswer::undecodable(error.error(), {.url = url, .dataTypeName = kDataTypeName});
     runtime::debugPrint(malformed.toString());
     throw malformed;
   }
@@ -122,24 +121,23 @@ void zymSimpleRequestReadFailed(const std::exception& failure) {
 }
 
 QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
-    std::shared_ptr<ZymSimpleRequestState> state, bool autoRepeate, ZymDataRequestParams params,
-    QString functionPath, std::shared_ptr<ZymDataProvider> provider,
-    ZymSimpleRequestOptions options) {
-  state->retryIf = options.retryIf;
+    std::shared_ptr<ZymSimpleRequestState> state, ZymSimpleCall call) {
+  state->retryIf = call.options.retryIf;
   const std::shared_ptr<ZymCancelToken> token = startCall(*state);
-  const nlohmann::ordered_json body = params.toJson();
-  const QString url = provider->serverUri() + functionPath;
+  const nlohmann::ordered_json body = call.params.toJson();
+  const std::shared_ptr<ZymDataProvider> provider = std::move(call.provider);
+  const QString url = provider->serverUri() + call.functionPath;
   std::function<QCoro::Task<std::vector<nlohmann::ordered_json>>()> attempt =
       [state, token, body, url, provider] {
         return simpleAttempt(state, token, body, url, provider);
       };
-  if (!autoRepeate) {
+  if (!call.autoRepeate) {
     auto once = attempt();
     std::vector<nlohmann::ordered_json> items = co_await std::move(once);
     co_return items;
   }
   ZymRetryOptions retry;
-  retry.maxAttempts = options.autoRepeateCount;
+  retry.maxAttempts = call.options.autoRepeateCount;
   retry.delayFactor = std::chrono::milliseconds(200);
   retry.randomizationFactor = 0.25;
   retry.maxDelay = std::chrono::milliseconds(30000);

@@ -44,25 +44,29 @@ struct ZymSimpleRequestState final {
 };
 
 namespace detail {
+// One call of a simple request, as requestItems was given it.
+struct ZymSimpleCall final {
+  bool autoRepeate = false;
+  ZymDataRequestParams params{};
+  // Appended to the server address ("/Api/GetRights").
+  QString functionPath;
+  std::shared_ptr<ZymDataProvider> provider;
+  ZymSimpleRequestOptions options;
+};
+
 // The results of the call (an empty list for an answer without them); repeats as the
 // options say. A successful status with an undecodable body is the code-3 failure of a
 // malformed answer and is not repeated.
 [[nodiscard]] QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
-    std::shared_ptr<ZymSimpleRequestState> state, bool autoRepeate, ZymDataRequestParams params,
-    QString functionPath, std::shared_ptr<ZymDataProvider> provider,
-    ZymSimpleRequestOptions options);
+    std::shared_ptr<ZymSimpleRequestState> state, ZymSimpleCall call);
 
 void zymSimpleRequestReadFailed(const std::exception& failure);
 
 template <typename T>
 QCoro::Task<std::vector<T>> zymSimpleRequestItems(std::shared_ptr<ZymSimpleRequestState> state,
-                                                  bool autoRepeate, ZymDataRequestParams params,
-                                                  QString functionPath,
-                                                  std::shared_ptr<ZymDataProvider> provider,
-                                                  ZymSimpleRequestOptions options) {
-  auto call = zymSimpleRequestCall(state, autoRepeate, std::move(params), std::move(functionPath),
-                                   std::move(provider), std::move(options));
-  const std::vector<nlohmann::ordered_json> raw = co_await std::move(call);
+                                                  ZymSimpleCall call) {
+  auto calling = zymSimpleRequestCall(state, std::move(call));
+  const std::vector<nlohmann::ordered_json> raw = co_await std::move(calling);
   std::vector<T> items;
   items.reserve(raw.size());
   try {
@@ -91,9 +95,11 @@ class ZymSimpleRequest final {
                                                          QString functionPath,
                                                          std::shared_ptr<ZymDataProvider> provider,
                                                          ZymSimpleRequestOptions options = {}) {
-    return detail::zymSimpleRequestItems<T>(state_, autoRepeate, std::move(params),
-                                            std::move(functionPath), std::move(provider),
-                                            std::move(options));
+    return detail::zymSimpleRequestItems<T>(state_, {.autoRepeate = autoRepeate,
+                                                     .params = std::move(params),
+                                                     .functionPath = std::move(functionPath),
+                                                     .provider = std::move(provider),
+                                                     .options = std::move(options)});
   }
 
   // The results of the last call as JSON values.

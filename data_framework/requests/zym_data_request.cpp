@@ -171,7 +171,8 @@ QCoro::Task<ZymRecordList> ZymDataRequest::attempt(ZymDataRequestParams params,
     answer = co_await std::move(call);
   } catch (const ZymApiException& error) {
     if (!ZymMalformedAnswer::isUndecodable(error.error())) throw;
-    throw ZymMalformedAnswer::undecodable(error.error(), url, prototype->typeName());
+    throw ZymMalformedAnswer::undecodable(
+        error.error(), {.url = url, .dataTypeName = prototype->typeName()});
   }
   throwIfCancelled(token);
 

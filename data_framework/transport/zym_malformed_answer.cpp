@@ -54,12 +54,12 @@ QString ZymMalformedAnswer::preview(const nlohmann::ordered_json& answer) {
 }
 
 
-ZymApiException ZymMalformedAnswer::error(const QString& detail, const QString& url,
-                                                 const QString& dataTypeName,
-                                                 const nlohmann::ordered_json& answer) {
+ZymApiException ZymMalformedAnswer::error(const QString& detail, const Request& request,
+                                          const nlohmann::ordered_json& answer) {
   const QString message = QStringLiteral("Сервер вернул ответ неожиданной формы. ") + detail +
-                          QStringLiteral(" Запрос: ") + url + QStringLiteral(". Тип данных: ") +
-                          dataTypeName + QStringLiteral(". Тип ответа: ") + kindName(answer) +
+                          QStringLiteral(" Запрос: ") + request.url +
+                          QStringLiteral(". Тип данных: ") + request.dataTypeName +
+                          QStringLiteral(". Тип ответа: ") + kindName(answer) +
                           QStringLiteral(".") + QStringLiteral(" Начало ответа: ") +
                           preview(answer);
   return ZymApiException(ZymApiError{.code = zym_api_code::unexpectedAnswer, .message = message});
@@ -72,9 +72,9 @@ bool ZymMalformedAnswer::isUndecodable(const ZymApiError& error) {
 }
 
 
-ZymApiException ZymMalformedAnswer::undecodable(const ZymApiError& error, const QString& url,
-                                             const QString& dataTypeName) {
-  return ZymMalformedAnswer::error(QStringLiteral("Ответ не является JSON."), url, dataTypeName,
+ZymApiException ZymMalformedAnswer::undecodable(const ZymApiError& error,
+                                                const Request& request) {
+  return ZymMalformedAnswer::error(QStringLiteral("Ответ не является JSON."), request,
                                    error.message.value_or(QString()).toStdString());
 }
 

@@ -1,15 +1,11 @@
-// The provider's object-API calls and the mapping of their failures.
-#include <cmath>
+#include "data_framework/transport/zym_call_failure.h"
 
-#include "data_framework/transport/zym_api_exception.h"
-#include "data_framework/transport/zym_cancel_token.h"
-#include "data_framework/provider/zym_data_provider.h"
-#include "data_framework/provider/zym_data_provider_call.h"
-#include "data_framework/transport/zym_request_outcome.h"
+#include <cmath>
+#include <cstdint>
+
 #include "data_framework/transport/zym_secret_scrub.h"
 #include "data_framework/transport/zym_server_message.h"
-#include "data_framework/transport/zym_unauthorized_dispatch.h"
-#include "platform/http/http_client.h"
+#include "platform/http/http_failure.h"
 #include "platform/runtime/debug_print.h"
 
 namespace zym {
@@ -48,10 +44,24 @@ ZymApiError conflictError(ZymHttpFailureKind kind, const nlohmann::ordered_json&
 
 }  // namespace
 
-namespace {
+ZymApiException ZymCallFailure::ofSingleCall(const http::HttpFailure& failure) {
+  ZymApiError error;
+  error.errorType = failure.kind();
+  if (failure.response()) {
+    error.code = failure.response()->statusCode;
+  }
+  std::optional<QString> message;
+  if (failure.response()) {
+    message = zymExtractServerMessage(failure.response()->data);
+  }
+  if (!message && failure.cause() && !failure.cause()->isEmpty()) {
+    message = zymScrubSecretsInText(*failure.cause());
+  }
+  error.message = message.value_or(QStringLiteral("Internet connection error"));
+  return ZymApiException(std::move(error));
+}
 
-// The failure of an object-API call as callers see it (the first matching rule decides).
-std::exception_ptr listCallFailure(const http::HttpFailure& failure) {
+std::exception_ptr ZymCallFailure::ofListCall(const http::HttpFailure& failure) {
   const ZymHttpFailureKind kind = failure.kind();
   // 0 stands for "no answer": no HTTP status is 0.
   const int status = failure.response() ? failure.response()->statusCode : 0;
@@ -106,67 +116,6 @@ std::exception_ptr listCallFailure(const http::HttpFailure& failure) {
       ZymApiException({.errorType = kind,
                        .code = status != 0 ? status : zym_api_code::networkFailure,
                        .message = message}));
-}
-
-}  // namespace
-
-QCoro::Task<nlohmann::ordered_json> ZymDataProvider::baseRequestList(
-    QString function, ZymHeaders headers, QString method, nlohmann::ordered_json data, QString url,
-    ZymListRequestOptions options) {
-  Q_UNUSED(method);  // every object-API call is a POST
-  const auto keepAlive = weak_from_this().lock();
-  const std::shared_ptr<ZymCancelToken> token =
-      options.cancelToken ? options.cancelToken : ZymCancelToken::current();
-  if (token && token->isCancelled()) {
-    throw ZymOperationCancelled::instance();
-  }
-
-  http::HttpRequest request;
-  request.method = "POST";
-  request.url = detail::zymUrlWithQuery(url, options.params.value_or(nullptr));
-  request.connectTimeout = timings_.defaultConnectTimeout;
-  request.receiveTimeout = timings_.defaultReceiveTimeout;
-  request.contentType = "application/json";
-  detail::zymApplyHeaders(request, headers);
-  request.jsonBody = std::move(data);
-  request.cancelHandle = token ? token->handle() : nullptr;
-
-  std::exception_ptr failure;
-  try {
-    auto send = httpClient().send(std::move(request));
-    http::HttpResponse response = co_await std::move(send);
-    if (token && token->isCancelled()) {
-      throw ZymOperationCancelled::instance();
-    }
-    ZymRequestOutcome::notify(function, url, response.statusCode);
-    co_return std::move(response.data);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ZymOperationCancelled&) {
-    throw;
-  } catch (const http::HttpFailure& httpFailure) {
-    if (httpFailure.kind() == http::HttpFailureKind::cancelled || (token && token->isCancelled())) {
-      throw ZymOperationCancelled::instance();
-    }
-    detail::zymReportHttpFailure(httpFailure, function, url);
-    if (httpFailure.response()) {
-      runtime::debugPrint(QStringLiteral("statusCode: ") +
-                          QString::number(httpFailure.response()->statusCode));
-    }
-    const std::exception_ptr mapped = listCallFailure(httpFailure);
-    if (httpFailure.response() && httpFailure.response()->statusCode == 401) {
-      ZymUnauthorizedDispatch::route(
-          mapped, token_, isAnonymous_,
-          detail::zymHeaderValue(headers, QStringLiteral("Authorization")));
-    }
-    std::rethrow_exception(mapped);
-  } catch (const std::exception& other) {
-    throw detail::zymUnexpectedCallFailure(other, function, url);
-  }
 }
 
 }  // namespace zym

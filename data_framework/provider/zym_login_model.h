@@ -4,26 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "data_framework/provider/zym_login_type.h"
+
 namespace zym {
-
-// The kinds of sign-in by address.
-enum class ZymLoginType { email, phone };
-
-// The answer of every sign-in method.
-struct ZymLoginResponse final {
-  QString token;
-  bool isError = false;
-  QString errorMessage;
-  bool isAnonymous = true;
-  int errorCode = 0;
-  double secondsBeforeRepeat = 0.0;
-
-  // Resets the fields, then reads the keys present. A missing "isAnonymous" reads as false
-  // (an answer without it counts as a signed-in user); null keeps the reset values. Throws
-  // nlohmann's type error when "secondsRemaining" is present and no number.
-  void fromJson(const nlohmann::ordered_json& json);
-  [[nodiscard]] static ZymLoginResponse parse(const nlohmann::ordered_json& json);
-};
 
 // The body of the sign-in POST methods.
 struct ZymLoginModel final {

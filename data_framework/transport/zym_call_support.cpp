@@ -1,4 +1,4 @@
-#include "data_framework/provider/zym_data_provider_call.h"
+#include "data_framework/transport/zym_call_support.h"
 
 #include "data_framework/transport/zym_request_outcome.h"
 #include "data_framework/transport/zym_secret_scrub.h"

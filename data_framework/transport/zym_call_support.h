@@ -1,17 +1,18 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
-#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/transport/zym_headers.h"
 #include "platform/http/http_failure.h"
 #include "platform/http/http_request.h"
 
 namespace zym::detail {
 
-// Helpers shared by the provider's call paths.
+// Helpers shared by the single and the object-API call paths.
 
 // The address with the JSON map's members appended as query parameters.
 [[nodiscard]] QUrl zymUrlWithQuery(const QString& url, const nlohmann::ordered_json& params);
