@@ -9,6 +9,7 @@
 #include "tests/support/records/test_city.h"
 #include "tests/support/records/test_file.h"
 #include "tests/support/records/test_image.h"
+#include "tests/support/records/test_match.h"
 #include "tests/support/records/test_player.h"
 #include "tests/support/records/test_squad_row.h"
 #include "tests/support/records/test_team.h"
