@@ -9,8 +9,8 @@
 #include <memory>
 #include <ostream>
 
-#include "data_framework/records/zym_data_client.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_client.h"
 #include "tests/support/test_records.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
@@ -23,8 +23,12 @@ using FilterTeam = testrecords::TestTeam;
 // The registry's values of the status enumeration: a filter keeps the records it is given
 // and may share them, so it takes them mutable, as the registry hands them out.
 struct FilterStatus {
-  static std::shared_ptr<testrecords::TestStatus> none() { return of(testrecords::TestStatus::Code::none); }
-  static std::shared_ptr<testrecords::TestStatus> active() { return of(testrecords::TestStatus::Code::active); }
+  static std::shared_ptr<testrecords::TestStatus> none() {
+    return of(testrecords::TestStatus::Code::none);
+  }
+  static std::shared_ptr<testrecords::TestStatus> active() {
+    return of(testrecords::TestStatus::Code::active);
+  }
   static std::shared_ptr<testrecords::TestStatus> archived() {
     return of(testrecords::TestStatus::Code::archived);
   }
