@@ -356,10 +356,17 @@ def generate(schema_dir, out_dir, order_path):
         write_if_changed(out / name, text)
 
 
-def set_target(namespace, root):
-    """The namespace of the classes and the include folder of the headers (see the usage)."""
-    global NAMESPACE, ROOT
+def set_target(namespace, root, schema_dir):
+    """The namespace of the classes and the include folder of the headers (see the usage); the
+    banner names the schema folder, relative to the project."""
+    global NAMESPACE, ROOT, BANNER
     NAMESPACE, ROOT = namespace, root.strip('/')
+    project = Path(__file__).resolve().parent.parent.parent
+    try:
+        folder = Path(schema_dir).resolve().relative_to(project).as_posix()
+    except ValueError:
+        folder = Path(schema_dir).name
+    BANNER = BANNER.replace('model/schema', folder)
 
 
 def main():
@@ -372,7 +379,7 @@ def main():
     parser.add_argument('--namespace', default='model')
     parser.add_argument('--include-root', default='model/enums')
     args = parser.parse_args()
-    set_target(args.namespace, args.include_root)
+    set_target(args.namespace, args.include_root, args.schema)
     try:
         if args.list or args.map:
             enums = validate_enums(sk.load(Path(args.schema) / 'enums.json', sk.enums_objects))

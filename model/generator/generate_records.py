@@ -509,12 +509,22 @@ class Generator:
         return files
 
 
-def set_target(namespace, root):
-    """The namespace of the classes and the include folder of the files (see the usage)."""
-    global NAMESPACE, ROOT
+def set_target(namespace, root, schema_path):
+    """The namespace of the classes and the include folder of the files (see the usage); the
+    banner names the schema file, relative to the project."""
+    global NAMESPACE, ROOT, HEADER_NOTE
     for part in namespace.split('::'):
         sc.cpp_name(part)
     NAMESPACE, ROOT = namespace, root.strip('/')
+    HEADER_NOTE = HEADER_NOTE.replace('model/schema/records.json', project_path(schema_path))
+
+
+def project_path(path):
+    project = Path(__file__).resolve().parent.parent.parent
+    try:
+        return Path(path).resolve().relative_to(project).as_posix()
+    except ValueError:
+        return Path(path).name
 
 
 def main():
@@ -528,7 +538,7 @@ def main():
     ap.add_argument('--namespace', default=NAMESPACE)
     ap.add_argument('--include-root', default=ROOT)
     args = ap.parse_args()
-    set_target(args.namespace, args.include_root)
+    set_target(args.namespace, args.include_root, args.schema)
     try:
         gen = Generator(args.schema, args.order, args.handwritten, args.enums)
     except (sc.SchemaError, KeyError) as e:
