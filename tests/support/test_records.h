@@ -25,6 +25,8 @@
 #include "tests/support/records/rq_team.h"
 #include "tests/support/records/rq_tournament.h"
 #include "tests/support/records/rq_upload.h"
+#include "tests/support/records/ct_club.h"
+#include "tests/support/records/ct_club_player.h"
 #include "tests/support/records/ct_draft.h"
 #include "tests/support/records/ct_player.h"
 #include "tests/support/records/ct_team.h"
