@@ -1,73 +1,21 @@
 #pragma once
 
-#include "tests/support/declared_record.h"
-
-// Record types the server tests register: teams with a city reference, a founding date and
-// a table part of player rows that reference players.
+// The server tests use the shared test record types: teams with a city reference, a founding
+// date and a table part of squad rows that reference players.
 
 #include "data_framework/records/zym_data_client.h"
-#include "data_framework/records/zym_data_field.h"
-#include "data_framework/records/zym_data_item.h"
-
-#include <memory>
+#include "tests/support/test_records.h"
 
 namespace backendtest {
 
-template <class Self>
-using Declared = testsupport::DeclaredRecord<Self>;
-
-class TestCity final : public Declared<TestCity> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("TestCity"); }
-};
-
-class TestPlayer final : public Declared<TestPlayer> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<TestCity>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("TestPlayer"); }
-};
-
-class TestSquadRow final : public Declared<TestSquadRow> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("ownerId"));
-    addField(std::make_shared<zym::ZymDataReferenceField>("playerId",
-                                                          zym::ZymItemType::of<TestPlayer>()));
-    addField(std::make_shared<zym::ZymDataIntField>("number"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("TestSquadRow"); }
-};
-
-class TestTeam final : public Declared<TestTeam> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataIntField>("rank"));
-    addField(std::make_shared<zym::ZymDataDateField>("founded"));
-    addField(std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<TestCity>()));
-    addField(std::make_shared<zym::ZymDataReferenceListField>(
-        "squad", zym::ZymItemType::of<TestSquadRow>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("TestTeam"); }
-};
+using testrecords::TestCity;
+using testrecords::TestPlayer;
+using testrecords::TestSquadRow;
+using testrecords::TestTeam;
 
 inline void registerTestTypes() {
-  zym::ZymDataClient& client = zym::ZymDataClient::client();
-  client.resetForTesting();
-  client.registerDataItem(std::make_shared<TestCity>());
-  client.registerDataItem(std::make_shared<TestPlayer>());
-  client.registerDataItem(std::make_shared<TestSquadRow>());
-  client.registerDataItem(std::make_shared<TestTeam>());
+  zym::ZymDataClient::client().resetForTesting();
+  testsupport::registerTestRecords();
 }
 
 }  // namespace backendtest

@@ -2,11 +2,11 @@
 
 #include "backend/local_backend.h"
 #include "tests/support/backend_provider.h"
+#include "tests/support/test_records.h"
 #include "controls/zym_data_ui.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_memory_favorites_store.h"
 #include "data_framework/records/zym_data_client.h"
-#include "data_framework/records/zym_data_field.h"
 #include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_field_usage.h"
 #include "data_framework/transport/zym_retry.h"
@@ -22,19 +22,7 @@
 namespace zym::grouptest {
 
 // A match: grouped by its round (text) or by the day it is played (date).
-class GroupMatch final : public ZymDataItem {
- public:
-  void initialize() override {
-    addField(std::make_shared<ZymDataStringField>("id"), true);
-    addField(std::make_shared<ZymDataStringField>("round"));
-    addField(std::make_shared<ZymDataDateField>("played"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("GroupMatch"); }
-  [[nodiscard]] QString apiRequestItems() const override { return QStringLiteral("/Api/GroupMatch"); }
-  [[nodiscard]] ZymDataItemPtr getNewObject() const override { return std::make_shared<GroupMatch>(); }
-  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
-  [[nodiscard]] QString toString() const override { return id(); }
-};
+using GroupMatch = testrecords::TestMatch;
 
 class MatchList final : public ZymDataUI<ZymDataController<GroupMatch>> {
  public:

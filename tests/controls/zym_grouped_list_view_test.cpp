@@ -19,7 +19,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr auto kMatches = "/Api/GroupMatch";
+constexpr auto kMatches = "/Api/TestMatch";
 
 QWidget* idLabel(const std::shared_ptr<GroupMatch>& item) {
   auto* label = new QLabel(item->id());
@@ -160,7 +160,7 @@ class ZymEndlessListTest : public ZymGroupedViewsTest {
       matches.push_back({{"id", QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
                          {"round", "final"}});
     }
-    server_.putRecords("GroupMatch", matches);
+    server_.putRecords("TestMatch", matches);
   }
 
   [[nodiscard]] ZymGroupedListView* listView() const {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Record types and a registry set-up shared by the filter and request-parameter tests.
+// The shared test record types and a registry set-up for the filter and request-parameter
+// tests: the team type has one field of every kind a filter compares.
 
 #include <gtest/gtest.h>
 
@@ -8,71 +9,34 @@
 #include <memory>
 #include <ostream>
 
-#include "data_framework/records/zym_data_client.h"
-#include "data_framework/records/zym_data_field.h"
-#include "data_framework/records/zym_data_item.h"
 #include "data_framework/provider/zym_data_provider.h"
-#include "data_framework/records/zym_enum.h"
+#include "data_framework/records/zym_data_client.h"
+#include "tests/support/test_records.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
 namespace filters_fixture {
 
-class FilterStatus final : public zym::ZymEnum {
- public:
-  using ZymEnum::ZymEnum;
-  static std::shared_ptr<FilterStatus> none() { return make<FilterStatus>(0, "None"); }
-  static std::shared_ptr<FilterStatus> active() { return make<FilterStatus>(1, "Active"); }
-  static std::shared_ptr<FilterStatus> archived() { return make<FilterStatus>(2, "Archived"); }
-  void initialize() override { setAllValues<FilterStatus>({none(), active(), archived()}); }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("FilterStatus"); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override { return none(); }
-};
+using FilterCity = testrecords::TestCity;
+using FilterTeam = testrecords::TestTeam;
 
-class FilterCity final : public zym::ZymDataItem {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
+// The registry's values of the status enumeration: a filter keeps the records it is given
+// and may share them, so it takes them mutable, as the registry hands them out.
+struct FilterStatus {
+  static std::shared_ptr<testrecords::TestStatus> none() {
+    return of(testrecords::TestStatus::Code::none);
   }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("FilterCity"); }
-  [[nodiscard]] QString apiRequestItems() const override {
-    return QStringLiteral("/Api/FilterCity");
+  static std::shared_ptr<testrecords::TestStatus> active() {
+    return of(testrecords::TestStatus::Code::active);
   }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<FilterCity>();
+  static std::shared_ptr<testrecords::TestStatus> archived() {
+    return of(testrecords::TestStatus::Code::archived);
   }
-  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
-  [[nodiscard]] QString toString() const override { return stringValue(QStringLiteral("name")); }
-};
 
-// One field of every kind a filter compares.
-class FilterTeam final : public zym::ZymDataItem {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataStringField>("note"));
-    addField(std::make_shared<zym::ZymDataStringField>("comment"));
-    addField(std::make_shared<zym::ZymDataIntField>("rank"));
-    addField(std::make_shared<zym::ZymDataDoubleField>("rating"));
-    addField(std::make_shared<zym::ZymDataBoolField>("active"));
-    addField(std::make_shared<zym::ZymDataDateField>("founded"));
-    addField(
-        std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<FilterCity>()));
-    addField(std::make_shared<zym::ZymDataEnumReferenceField>(
-        "status", zym::ZymItemType::of<FilterStatus>()));
-    addField(std::make_shared<zym::ZymDataUntypedReferenceField>(
-        "owner", zym::ZymItemType::of<FilterCity>()));
+ private:
+  static std::shared_ptr<testrecords::TestStatus> of(testrecords::TestStatus::Code code) {
+    return testrecords::TestStatus::fromValue(static_cast<std::int64_t>(code));
   }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("FilterTeam"); }
-  [[nodiscard]] QString apiRequestItems() const override {
-    return QStringLiteral("/Api/FilterTeam");
-  }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<FilterTeam>();
-  }
-  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
 };
 
 // Registers the types from scratch for every test.
@@ -81,10 +45,7 @@ class FiltersTest : public ::testing::Test {
   void SetUp() override {
     auto& client = zym::ZymDataClient::client();
     client.resetForTesting();
-    auto provider = std::make_shared<zym::ZymDataProvider>();
-    client.registerDataItem(std::make_shared<FilterStatus>(), provider);
-    client.registerDataItem(std::make_shared<FilterCity>(), provider);
-    client.registerDataItem(std::make_shared<FilterTeam>(), provider);
+    testsupport::registerTestRecords(std::make_shared<zym::ZymDataProvider>());
   }
   void TearDown() override { zym::ZymDataClient::client().resetForTesting(); }
 

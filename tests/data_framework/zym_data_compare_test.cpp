@@ -43,7 +43,7 @@ class ZymDataCompareTest : public FiltersTest {
     record_->setFieldValue("founded", founded_);
     record_->setFieldValue("cityId", moscow_);
     record_->setFieldValue("status", FilterStatus::active());
-    record_->setFieldValue("owner", kazan_);  // "c2.FilterCity"
+    record_->setFieldValue("ownerId", kazan_);  // "c2.TestCity"
   }
 
   void expectCases(const std::vector<EvalCase>& cases) const {
@@ -79,7 +79,7 @@ TEST_F(ZymDataCompareTest, EqualityOperatorsCompareTheStoredValueWithTheServerFo
       {__LINE__, "status", Op::Equal, FilterStatus::active(), true},
       {__LINE__, "status", Op::Equal, 1, true},
       {__LINE__, "status", Op::Equal, FilterStatus::archived(), false},
-      {__LINE__, "owner", Op::Equal, "c2.FilterCity", true},
+      {__LINE__, "ownerId", Op::Equal, "c2.TestCity", true},
       {__LINE__, "name", Op::NotEqual, "Blue", true},
       {__LINE__, "rank", Op::NotEqual, 5, false},
       {__LINE__, "status", Op::NotEqual, FilterStatus::archived(), true},
@@ -163,14 +163,14 @@ TEST_F(ZymDataCompareTest, TextOperatorsIgnoreCaseAndSplitWordsAtSingleSpaces) {
 TEST_F(ZymDataCompareTest, TypeOperatorsReadTheTypeOfTheReferencedRecord) {
   const auto cityPrototype = std::make_shared<FilterCity>();
   expectCases({
-      {__LINE__, "owner", Op::TypeIn, List{cityPrototype}, true},
-      {__LINE__, "owner", Op::TypeIn, QStringList{"FilterTeam"}, false},
-      {__LINE__, "cityId", Op::TypeIn, QStringList{"FilterCity"}, true},
-      {__LINE__, "owner", Op::TypeEqual, kazan_, true},
-      {__LINE__, "owner", Op::TypeEqual, "FilterTeam", false},
-      {__LINE__, "owner", Op::TypeNotEqual, "FilterTeam", true},
-      {__LINE__, "owner", Op::TypeNotEqual, cityPrototype, false},
-      {__LINE__, "name", Op::TypeEqual, "FilterCity", false},
+      {__LINE__, "ownerId", Op::TypeIn, List{cityPrototype}, true},
+      {__LINE__, "ownerId", Op::TypeIn, QStringList{"TestTeam"}, false},
+      {__LINE__, "cityId", Op::TypeIn, QStringList{"TestCity"}, true},
+      {__LINE__, "ownerId", Op::TypeEqual, kazan_, true},
+      {__LINE__, "ownerId", Op::TypeEqual, "TestTeam", false},
+      {__LINE__, "ownerId", Op::TypeNotEqual, "TestTeam", true},
+      {__LINE__, "ownerId", Op::TypeNotEqual, cityPrototype, false},
+      {__LINE__, "name", Op::TypeEqual, "TestCity", false},
   });
 }
 
@@ -201,7 +201,7 @@ TEST_F(ZymDataCompareTest, ValuesWithoutACommonOrderOrAListAreTypeErrors) {
   const std::vector<zym::ZymCompareParam> faulty{
       {"rank", 5, Op::In},
       {"rank", "5", Op::NotIn},
-      {"owner", "FilterCity", Op::TypeIn},
+      {"ownerId", "TestCity", Op::TypeIn},
       {"founded", "2024-03-07", Op::Greater},
       {"name", 5, Op::Less},
   };
@@ -353,7 +353,7 @@ TEST_F(ZymDataCompareTest, JsonFormEncodesEveryValueKindAsTheServerReadsIt) {
   filter.add("founded", DateTime::utc(1700, 5, 5));
   filter.add("status", FilterStatus::archived());
   filter.add("cityId", moscow_);
-  filter.add("owner", kazan_, Op::TypeEqual);
+  filter.add("ownerId", kazan_, Op::TypeEqual);
   filter.add("status", List{FilterStatus::none(), FilterStatus::active()}, Op::In);
   filter.add("cityId", List{moscow_, kazan_}, Op::NotIn);
   filter.add("id", List{}, Op::In);
@@ -369,7 +369,7 @@ TEST_F(ZymDataCompareTest, JsonFormEncodesEveryValueKindAsTheServerReadsIt) {
       R"({"Name":"founded","ComparisonOperator":1,"Value":"1754-01-01T00:00:00.000Z"},)"
       R"({"Name":"status","ComparisonOperator":1,"Value":2},)"
       R"({"Name":"cityId","ComparisonOperator":1,"Value":"c1"},)"
-      R"({"Name":"owner","ComparisonOperator":24,"Value":"FilterCity"},)"
+      R"({"Name":"ownerId","ComparisonOperator":24,"Value":"TestCity"},)"
       R"({"Name":"status","ComparisonOperator":7,"Value":[0,1]},)"
       R"({"Name":"cityId","ComparisonOperator":17,"Value":["c1","c2"]},)"
       R"({"Name":"id","ComparisonOperator":7,"Value":[]},)"
@@ -396,7 +396,7 @@ TEST_F(ZymDataCompareTest, TextFormPrintsConditionsGroupsAndValues) {
   ZymCompare lists;
   lists.add("status", List{FilterStatus::none(), FilterStatus::active()}, Op::In);
   lists.add("id", List{}, Op::NotIn);
-  lists.add("owner", kazan_, Op::TypeNotEqual);
+  lists.add("ownerId", kazan_, Op::TypeNotEqual);
   lists.add("rating", 4.0, Op::Less);
   lists.add("founded", DateTime::utc(2024, 3, 7, 10, 15, 30, 5000));
 
@@ -413,7 +413,7 @@ TEST_F(ZymDataCompareTest, TextFormPrintsConditionsGroupsAndValues) {
        "(\n  cityId ∉ [\"c1\", \"c2\"]\nAND cmp (\n    rank ≥ 5\n  OR status = \"Active\"\n  )"
        "\nAND grp = (\n    rank ≥ 5\n  OR status = \"Active\"\n  )\n)"},
       {lists,
-       "(\n  status ∈ [\"None\", \"Active\"]\nAND id ∉ []\nAND owner type ≠ \"FilterCity\""
+       "(\n  status ∈ [\"None\", \"Active\"]\nAND id ∉ []\nAND ownerId type ≠ \"TestCity\""
        "\nAND rating < 4.0\nAND founded = \"2024-03-07T10:15:30.005Z\"\n)"},
   };
   for (const Case& row : cases) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/declared_record.h"
+#include "tests/support/test_records.h"
 
 // Record types for the controller tests, a local back-end on 127.0.0.1 with a provider
 // pointing at it, waits of the retry facility and of the controllers run by hand, and a
@@ -48,37 +49,11 @@ class Declared : public testsupport::DeclaredRecord<Self> {
   void setName(const QString& name) { this->setFieldValue(QStringLiteral("name"), name); }
 };
 
-class CtTeam final : public Declared<CtTeam> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataIntField>("rank"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("CtTeam"); }
-  [[nodiscard]] bool isFieldRequired(const QString& field) const override { return field == "name"; }
-};
-
-class CtPlayer final : public Declared<CtPlayer> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataReferenceField>("teamId", zym::ZymItemType::of<CtTeam>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("CtPlayer"); }
-};
-
-// Prepared by the server when created.
-class CtDraft final : public Declared<CtDraft> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("CtDraft"); }
-  [[nodiscard]] bool createOnServer() const override { return true; }
-};
+// The shared test record types of the controller tests: teams whose name is required,
+// players of a team, and drafts prepared by the server when created.
+using testrecords::CtDraft;
+using testrecords::CtPlayer;
+using testrecords::CtTeam;
 
 // The teams; tests may also put a status in place as if an operation had left it.
 class TeamsController : public zym::ZymDataController<CtTeam> {

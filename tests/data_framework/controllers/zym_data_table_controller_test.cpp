@@ -6,31 +6,9 @@
 namespace controllertest {
 namespace {
 
-class CtClub;
-
-class CtClubPlayer final : public Declared<CtClubPlayer> {
- public:
-  void initialize() override;
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("CtClubPlayer"); }
-  [[nodiscard]] bool isFieldRequired(const QString& field) const override { return field == "name"; }
-};
-
-class CtClub final : public Declared<CtClub> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataReferenceListField>("players",
-                                                              zym::ZymItemType::of<CtClubPlayer>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("CtClub"); }
-};
-
-void CtClubPlayer::initialize() {
-  addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-  addField(std::make_shared<zym::ZymDataReferenceField>("ownerId", zym::ZymItemType::of<CtClub>()));
-  addField(std::make_shared<zym::ZymDataStringField>("name"));
-}
+// Clubs with a table part of player rows whose name is required.
+using testrecords::CtClub;
+using testrecords::CtClubPlayer;
 
 using ClubsController = zym::ZymDataController<CtClub>;
 using RowsController = zym::ZymDataTableController<CtClubPlayer>;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/declared_record.h"
+#include "tests/support/test_records.h"
 
 // Record types for the local store's tests and a store on a fresh temporary directory.
 
@@ -21,101 +21,17 @@
 
 namespace localdbtest {
 
-template <class Self>
-using Declared = testsupport::DeclaredRecord<Self>;
-
-class Squad;
-
-// A row without an owner field.
-class MemberNote final : public Declared<MemberNote> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("text"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("MemberNote"); }
-};
-
-// A row with an owner field and a table part of its own.
-class SquadMember final : public Declared<SquadMember> {
- public:
-  void initialize() override;
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("SquadMember"); }
-  [[nodiscard]] zym::ZymDataTable<MemberNote> notes() { return {*this, "notes"}; }
-};
-
-// Extensible: a row whose "extensionType" names a registered subtype comes back as it.
-class Attachment : public Declared<Attachment> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataStringField>("extensionType"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("Attachment"); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<Attachment>();
-  }
-  [[nodiscard]] bool isExtensible() const override { return true; }
-  [[nodiscard]] QString extensionTypeField() const override {
-    return QStringLiteral("extensionType");
-  }
-};
-
-class Photo final : public Attachment {
- public:
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("Photo"); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<Photo>();
-  }
-};
-
-class Squad final : public Declared<Squad> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataIntField>("rank"));
-    addField(std::make_shared<zym::ZymDataDoubleField>("rating"));
-    addField(std::make_shared<zym::ZymDataBoolField>("active"));
-    addField(std::make_shared<zym::ZymDataDateField>("founded", true, false));
-    addField(std::make_shared<zym::ZymDataReferenceListField>(
-        "members", zym::ZymItemType::of<SquadMember>()));
-    addField(std::make_shared<zym::ZymDataReferenceListField>(
-        "attachments", zym::ZymItemType::of<Attachment>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("Squad"); }
-  [[nodiscard]] zym::ZymDataTable<SquadMember> members() { return {*this, "members"}; }
-  [[nodiscard]] zym::ZymDataTable<Attachment> attachments() { return {*this, "attachments"}; }
-};
-
-inline void SquadMember::initialize() {
-  addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-  addField(std::make_shared<zym::ZymDataReferenceField>("ownerId", zym::ZymItemType::of<Squad>()));
-  addField(std::make_shared<zym::ZymDataStringField>("name"));
-  addField(std::make_shared<zym::ZymDataIntField>("number"));
-  addField(std::make_shared<zym::ZymDataReferenceListField>("notes",
-                                                            zym::ZymItemType::of<MemberNote>()));
-}
-
-// Never registered.
-class Ghost final : public Declared<Ghost> {
- public:
-  void initialize() override { addField(std::make_shared<zym::ZymDataStringField>("id"), true); }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("Ghost"); }
-};
-
-// A registered type whose table part has an unregistered row type.
-class Haunted final : public Declared<Haunted> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataReferenceListField>("ghosts",
-                                                              zym::ZymItemType::of<Ghost>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("Haunted"); }
-};
+// The shared test record types the store is tested on: squads with member rows that have
+// rows of their own, extensible attachments (a row whose "extensionType" names a registered
+// subtype comes back as it), and Haunted, whose table part has rows of Ghost, a type these
+// tests never register.
+using testrecords::Attachment;
+using testrecords::Ghost;
+using testrecords::Haunted;
+using testrecords::MemberNote;
+using testrecords::Photo;
+using testrecords::Squad;
+using testrecords::SquadMember;
 
 class LocalDbRecordsTest : public ::testing::Test {
  protected:

@@ -183,7 +183,7 @@ TEST_F(AnswerShapesTest, NeededFieldsLeaveTheOtherFieldsUnrequestedOnResultsAndR
 
   ASSERT_EQ(items.size(), 1u);
   const QStringList teamUnrequested = items[0]->fieldValues().unrequestedFields();
-  EXPECT_EQ(teamUnrequested, (QStringList{"rank", "stageId", "sponsorRef"}));
+  EXPECT_EQ(teamUnrequested, (QStringList{"rank", "stageId", "sponsorId"}));
   const auto city = cached<RqCity>("c1");
   ASSERT_NE(city, nullptr);
   EXPECT_EQ(city->fieldValues().unrequestedFields(), QStringList{"id"});

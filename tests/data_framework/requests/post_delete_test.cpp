@@ -74,7 +74,7 @@ TEST_F(PostDeleteTest, APostAsksForEveryReferencePathAsARepeatedQueryKey) {
   const auto sent = server_.requestsTo(kTeamPost);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].query.allQueryItemValues("ReadReferences"),
-            (QStringList{"cityId", "stageId", "sponsorRef", "players", "players.cityId"}));
+            (QStringList{"cityId", "stageId", "sponsorId", "players", "players.cityId"}));
   EXPECT_EQ(sent[0].query.queryItemValue("ShowDeletedObjects"), QStringLiteral("false"));
 }
 

@@ -84,16 +84,16 @@ TEST_F(ReferentsTest, UntypedReferencesAreGroupedByTheTypeTheyName) {
   for (const char* ref : {"c1.RqCity", "s1.RqStage", "c1.RqCity", "x.RqNothing", "bad",
                           "00000000-0000-0000-0000-000000000000.RqCity"}) {
     auto item = team(QString::number(teams.size()));
-    item->setFieldValue("sponsorRef", QString::fromLatin1(ref));
+    item->setFieldValue("sponsorId", QString::fromLatin1(ref));
     teams.push_back(item);
   }
 
-  testsupport::runTask(zym::loadReferencesWithCache(teams, {"sponsorRef"}));
+  testsupport::runTask(zym::loadReferencesWithCache(teams, {"sponsorId"}));
 
   ASSERT_EQ(server_.requestsTo("/Api/RqCity").size(), 1u);
   EXPECT_EQ(requestedIds(server_.requestsTo("/Api/RqCity")[0]), QStringList{"c1"});
   ASSERT_EQ(server_.requestsTo("/Api/RqStage").size(), 1u);
-  EXPECT_EQ(teams[1]->getReferentAs<RqStage>("sponsorRef")->stringValue("name"),
+  EXPECT_EQ(teams[1]->getReferentAs<RqStage>("sponsorId")->stringValue("name"),
             QStringLiteral("Final"));
 }
 
@@ -124,7 +124,7 @@ TEST_F(ReferentsTest, ARequestWithDefaultReferencesAsksForEveryPathAndResolvesTh
   const auto reads = server_.requestsTo("/Api/RqTeam");
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].json().at("ReadReferences"),
-            json::parse(R"(["cityId","stageId","sponsorRef","players","players.cityId"])"));
+            json::parse(R"(["cityId","stageId","sponsorId","players","players.cityId"])"));
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->referentState("cityId"), zym::ZymReferentState::loaded);
   // The back-end sent the city with the teams: no second read.
@@ -174,7 +174,7 @@ TEST(AllReferencesTest, EveryReferencePathOfTheTypeButOwnerThroughItsTableParts)
   client.registerDataItem(std::make_shared<RqPlayer>());
   client.registerDataItem(std::make_shared<RqTeam>());
   EXPECT_EQ(ZymDataRequest::addAllReferences(ZymItemType::of<RqTeam>()),
-            (QStringList{"cityId", "stageId", "sponsorRef", "players", "players.cityId"}));
+            (QStringList{"cityId", "stageId", "sponsorId", "players", "players.cityId"}));
   EXPECT_EQ(ZymDataRequest::addAllReferences(ZymItemType::of<RqPlayer>()), QStringList{"cityId"});
   client.resetForTesting();
 }

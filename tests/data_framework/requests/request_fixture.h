@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/declared_record.h"
+#include "tests/support/test_records.h"
 
 // Record types for the request tests, a local back-end on 127.0.0.1 and a provider pointing
 // at it, a retry clock that records its waits instead of sleeping, and the debug lines.
@@ -45,111 +46,29 @@ using json = nlohmann::ordered_json;
 template <class Self>
 using Declared = testsupport::DeclaredRecord<Self>;
 
-class RqCity final : public Declared<RqCity> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqCity"); }
-};
+// The shared test record types the request tests read and post: a team in a stage of a
+// tournament, with player rows and a sponsor of any type; extensible files (a row whose
+// "extensionType" names RqPhoto is read as one).
+using testrecords::RqCity;
+using testrecords::RqFile;
+using testrecords::RqPhoto;
+using testrecords::RqPlayer;
+using testrecords::RqStage;
+using testrecords::RqTeam;
+using testrecords::RqTournament;
 
-class RqTournament final : public Declared<RqTournament> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(
-        std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<RqCity>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqTournament"); }
-};
-
-class RqStage final : public Declared<RqStage> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataReferenceField>("tournamentId",
-                                                          zym::ZymItemType::of<RqTournament>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqStage"); }
-};
-
-class RqTeam;
-
-// A table-part row of a team.
-class RqPlayer final : public Declared<RqPlayer> {
- public:
-  void initialize() override;
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqPlayer"); }
-};
-
-class RqTeam final : public Declared<RqTeam> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataIntField>("rank"));
-    addField(
-        std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<RqCity>()));
-    addField(
-        std::make_shared<zym::ZymDataReferenceField>("stageId", zym::ZymItemType::of<RqStage>()));
-    addField(std::make_shared<zym::ZymDataUntypedReferenceField>("sponsorRef",
-                                                                 zym::ZymItemType::of<RqCity>()));
-    addField(std::make_shared<zym::ZymDataReferenceListField>("players",
-                                                              zym::ZymItemType::of<RqPlayer>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqTeam"); }
-  [[nodiscard]] zym::ZymDataTable<RqPlayer> players() { return {*this, "players"}; }
-};
-
-inline void RqPlayer::initialize() {
-  addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-  addField(std::make_shared<zym::ZymDataReferenceField>("ownerId", zym::ZymItemType::of<RqTeam>()));
-  addField(std::make_shared<zym::ZymDataStringField>("name"));
-  addField(std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<RqCity>()));
-}
-
-// Extensible: a row whose "extensionType" names RqPhoto is read as one.
-class RqFile : public Declared<RqFile> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataStringField>("extensionType"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqFile"); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<RqFile>();
-  }
-  [[nodiscard]] bool isExtensible() const override { return true; }
-  [[nodiscard]] QString extensionTypeField() const override {
-    return QStringLiteral("extensionType");
-  }
-};
-
-class RqPhoto final : public RqFile {
- public:
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqPhoto"); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<RqPhoto>();
-  }
-};
-
-// Saved one by one when several are posted, as files that upload their bytes first.
-class RqUpload final : public Declared<RqUpload> {
+// Saved one by one when several are posted, as files that upload their bytes first. Written
+// by hand over the generated declaration: its own post, which the schema cannot state,
+// records the ids instead of uploading.
+class RqUpload final : public testrecords::RqUploadGenerated {
  public:
   static std::vector<QString>& ownPosts() {
     static std::vector<QString> posts;
     return posts;
   }
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
+  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
+    return std::make_shared<RqUpload>();
   }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("RqUpload"); }
-  [[nodiscard]] bool postItemsSeparately() const override { return true; }
   [[nodiscard]] QCoro::Task<> post() override {
     ownPosts().push_back(id());
     co_return;
