@@ -3,6 +3,7 @@
 #include "platform/credentials/credential_store.h"
 #include "platform/http/http_client.h"
 #include "platform/preferences/preference_store.h"
+#include "platform/runtime/context_slots.h"
 #include "platform/runtime/debug_print.h"
 
 namespace zym {
@@ -78,24 +79,28 @@ QString ZymDataProvider::authUrl(const QString& method) const {
   return serverUri_ + QLatin1Char('/') + authorizationApi_ + QLatin1Char('/') + method;
 }
 
-ZymDataProvider::ShowError& ZymDataProvider::showError() {
-  static ShowError show = [](QString text) -> QCoro::Task<> {
+namespace {
+
+// The replaceable display and texts of the current data context.
+struct ProviderTexts {
+  ZymDataProvider::ShowError showError = [](QString text) -> QCoro::Task<> {
     runtime::debugPrint(text);
     co_return;
   };
-  return show;
-}
-
-QString& ZymDataProvider::textUpdateRequired() {
-  static QString text = QStringLiteral("Application update required");
-  return text;
-}
-
-QString& ZymDataProvider::textNewVersionAvailable() {
-  static QString text =
+  QString updateRequired = QStringLiteral("Application update required");
+  QString newVersionAvailable =
       QStringLiteral("A newer version is available. It is recommended to update the application");
-  return text;
-}
+};
+
+ProviderTexts& providerTexts() { return runtime::ContextSlots::current().get<ProviderTexts>(); }
+
+}  // namespace
+
+ZymDataProvider::ShowError& ZymDataProvider::showError() { return providerTexts().showError; }
+
+QString& ZymDataProvider::textUpdateRequired() { return providerTexts().updateRequired; }
+
+QString& ZymDataProvider::textNewVersionAvailable() { return providerTexts().newVersionAvailable; }
 
 http::HttpClient& ZymDataProvider::httpClient() {
   if (!httpClient_) {

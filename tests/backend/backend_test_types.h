@@ -5,6 +5,7 @@
 // Record types the server tests register: teams with a city reference, a founding date and
 // a table part of player rows that reference players.
 
+#include "backend/local_backend.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_field.h"
 #include "data_framework/records/zym_data_item.h"
@@ -61,13 +62,14 @@ class TestTeam final : public Declared<TestTeam> {
   [[nodiscard]] QString typeName() const override { return QStringLiteral("TestTeam"); }
 };
 
-inline void registerTestTypes() {
-  zym::ZymDataClient& client = zym::ZymDataClient::client();
-  client.resetForTesting();
-  client.registerDataItem(std::make_shared<TestCity>());
-  client.registerDataItem(std::make_shared<TestPlayer>());
-  client.registerDataItem(std::make_shared<TestSquadRow>());
-  client.registerDataItem(std::make_shared<TestTeam>());
+// With the server's own registry: each server starts with none.
+inline void registerTestTypes(backend::LocalBackend& server) {
+  server.registerTypes([](zym::ZymDataClient& registry) {
+    registry.registerDataItem(std::make_shared<TestCity>());
+    registry.registerDataItem(std::make_shared<TestPlayer>());
+    registry.registerDataItem(std::make_shared<TestSquadRow>());
+    registry.registerDataItem(std::make_shared<TestTeam>());
+  });
 }
 
 }  // namespace backendtest

@@ -13,6 +13,7 @@
 #include "data_framework/records/zym_data_item.h"
 #include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_enum.h"
+#include "tests/support/scoped_data_context.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
@@ -80,13 +81,13 @@ class FiltersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& client = zym::ZymDataClient::client();
-    client.resetForTesting();
     auto provider = std::make_shared<zym::ZymDataProvider>();
     client.registerDataItem(std::make_shared<FilterStatus>(), provider);
     client.registerDataItem(std::make_shared<FilterCity>(), provider);
     client.registerDataItem(std::make_shared<FilterTeam>(), provider);
   }
-  void TearDown() override { zym::ZymDataClient::client().resetForTesting(); }
+
+  testsupport::ScopedDataContext dataContext_;
 
   static std::shared_ptr<FilterCity> city(const QString& id, const QString& name,
                                           bool cached = true) {
