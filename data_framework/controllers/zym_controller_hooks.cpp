@@ -40,6 +40,4 @@ ZymControllerHooks& ZymControllerHooks::current() {
   return runtime::ContextSlots::current().get<HooksSlot>().hooks;
 }
 
-void ZymControllerHooks::reset() { current() = defaults(); }
-
 }  // namespace zym

@@ -51,8 +51,13 @@ void ZymItemList::clear() {
 ZymDataClient& ZymDataClient::client() { return ZymDataContext::current().client(); }
 
 ZymDataClient::~ZymDataClient() {
-  // Cached records and prototypes hold their entries: forgetting them breaks those cycles.
-  resetForTesting();
+  // Cached records and prototypes hold their entries: dropping them breaks those cycles.
+  // Field lists and parameters stay for records that outlive the registry.
+  for (auto& [type, typeEntry] : entries_) {
+    typeEntry->prototype_.reset();
+    typeEntry->cache_.clear();
+    typeEntry->subtypes_.reset();
+  }
 }
 
 std::shared_ptr<ZymTypeEntry> ZymDataClient::sharedEntry(const ZymItemType& type) const {

@@ -78,6 +78,4 @@ std::vector<ZymEnumPtr> ZymEnum::allValuesOf(const ZymItemType& type) {
 
 std::vector<ZymEnumPtr> ZymEnum::getAll() const { return allValuesOf(itemType()); }
 
-void ZymEnum::resetForTesting() { listAllValues().clear(); }
-
 }  // namespace zym

@@ -23,8 +23,6 @@ class ZymUnauthorizedDispatch final {
   static void setHandler(Handler handler);
   // None restores the system clock.
   static void setClock(Clock clock);
-  // Forgets the handler, the clock and what was routed.
-  static void reset();
 
   // `failure` must hold a ZymApiException; it is marked as routed when it reaches the
   // handler's throttle (isRouted), whether or not the handler runs again.
