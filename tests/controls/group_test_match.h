@@ -59,7 +59,6 @@ inline ZymDataItemPtr match(const QString& id, const QString& round = {},
 class GroupMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZymFieldUsage::resetForTesting();
     ZymRetryClock::install(&testsupport::noWait, [] { return 0.5; });
     ASSERT_TRUE(server_.start());
     provider_ = testsupport::providerFor(server_);

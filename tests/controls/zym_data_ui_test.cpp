@@ -58,7 +58,6 @@ QCoro::Task<> loadNextThenMark(TeamList* list, std::shared_ptr<bool> done) {
 class ZymDataUITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZymFieldUsage::resetForTesting();
     ZymRetryClock::install(&testsupport::noWait, [] { return 0.5; });
     ASSERT_TRUE(server_.start());
     provider_ = testsupport::providerFor(server_);

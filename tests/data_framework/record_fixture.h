@@ -211,10 +211,6 @@ class RecordTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    zym::ZymFieldUsage::onEmptyFieldAccess = nullptr;
-    zym::ZymFieldUsage::onAsyncReferentDuringBuild = nullptr;
-    zym::ZymFieldUsage::framePhaseProbe = nullptr;
-    zym::ZymFieldUsage::resetForTesting();
     MatchState::russian = false;
     if (savedZone_) {
       setenv("TZ", savedZone_->c_str(), 1);

@@ -171,7 +171,6 @@ inline QCoro::Task<> recordWait(std::chrono::milliseconds delay) {
 class RequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zym::ZymFieldUsage::resetForTesting();
     recordedWaits().clear();
     // The middle of the random range: every wait is exactly its nominal length.
     zym::ZymRetryClock::install(&recordWait, [] { return 0.5; });

@@ -19,7 +19,6 @@ namespace modeltest {
 class RegisteredModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    zym::ZymFieldUsage::resetForTesting();
     model::registerAllRecordTypes(zym::ZymDataClient::client(), provider);
     model::registerEnumerations(zym::ZymDataClient::client(), provider);
   }
