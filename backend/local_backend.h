@@ -33,8 +33,8 @@
 // registered under the server type name in the server's own registry (registerTypes): the
 // server has a zym::ZymDataContext of its own, current while it handles a request, so it
 // never shares the client's identity-map cache though both run in one process. Types not
-// registered are plain JSON maps: read, sorted by top-level keys, posted and deleted, but a filter on them
-// is refused with 400 and their reference paths are ignored.
+// registered are plain JSON maps: read, sorted by top-level keys, posted and deleted, but a
+// filter on them is refused with 400 and their reference paths are ignored.
 //
 // Everything runs on the thread that created the server, on its event loop.
 
