@@ -27,7 +27,9 @@ class ZymRecordPersistence;
 // handles a request, so it never shares the client's cache.
 //
 // Records made while a context is current stay bound to its registry entries (they keep them
-// alive, so a record may outlive its context safely).
+// alive, so a record may outlive its context safely). A registry is used while its own context
+// is current: records find their registry through the current context, not through the
+// registry that made them.
 class ZymDataContext final {
  public:
   ZymDataContext();
