@@ -7,6 +7,8 @@
 #include "backend/reply_channel.h"
 #include "backend/request_log.h"
 #include "backend/route_scripts.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_data_context.h"
 #include "platform/datetime/date_time.h"
 
 #include <QHostAddress>
@@ -110,6 +112,8 @@ class LocalBackend::Impl final {
 
   // The routing table: routes added by tests, then the built-in ones.
   BackendReply route(const ReceivedRequest& request) {
+    // Records the routes make belong to the server's registry, never to the client's.
+    const zym::ZymDataContext::Scope scope(dataContext_);
     try {
       if (const auto added = routes_.find({request.method, request.path}); added != routes_.end()) {
         return (*added)(request);
@@ -136,6 +140,8 @@ class LocalBackend::Impl final {
         datetime::DateTime::fromMicrosecondsSinceEpoch(clock_(), true).toIsoString().toUtf8());
   }
 
+  // First, so it goes last: the store and routes may hold its records.
+  zym::ZymDataContext dataContext_;
   LocalBackendOptions options_;
   RecordStore store_;
   ObjectApi objects_{store_};
@@ -208,6 +214,7 @@ int LocalBackend::requestCount() const { return impl_->log_.size(); }
 void LocalBackend::clearRequestLog() { impl_->log_.clear(); }
 
 void LocalBackend::putRecord(const QString& typeName, const nlohmann::ordered_json& record) {
+  const zym::ZymDataContext::Scope scope(impl_->dataContext_);
   impl_->objects_.putRecord(typeName, record);
 }
 
@@ -228,8 +235,17 @@ std::optional<nlohmann::ordered_json> LocalBackend::record(const QString& typeNa
 void LocalBackend::clearRecords() { impl_->store_.clear(); }
 
 void LocalBackend::setCreateTemplate(const QString& typeName, const nlohmann::ordered_json& fields) {
+  const zym::ZymDataContext::Scope scope(impl_->dataContext_);
   impl_->objects_.setCreateTemplate(typeName, fields);
 }
+
+void LocalBackend::registerTypes(
+    const std::function<void(zym::ZymDataClient& registry)>& registration) {
+  const zym::ZymDataContext::Scope scope(impl_->dataContext_);
+  registration(zym::ZymDataClient::client());
+}
+
+zym::ZymDataContext& LocalBackend::dataContext() { return impl_->dataContext_; }
 
 QString LocalBackend::issueToken(bool anonymous, const QString& login) {
   return impl_->auth_.issueToken(anonymous, login);

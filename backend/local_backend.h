@@ -30,9 +30,11 @@
 // keeps serving everyone else.
 //
 // Filters of reads are evaluated with ZymCompare::isValid on records of the type
-// registered in zym::ZymDataClient under the server type name. Types not registered are
-// plain JSON maps: read, sorted by top-level keys, posted and deleted, but a filter on them
-// is refused with 400 and their reference paths are ignored.
+// registered under the server type name in the server's own registry (registerTypes): the
+// server has a zym::ZymDataContext of its own, current while it handles a request, so it
+// never shares the client's identity-map cache though both run in one process. Types not
+// registered are plain JSON maps: read, sorted by top-level keys, posted and deleted, but a
+// filter on them is refused with 400 and their reference paths are ignored.
 //
 // Everything runs on the thread that created the server, on its event loop.
 
@@ -51,6 +53,11 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace zym {
+class ZymDataClient;
+class ZymDataContext;
+}  // namespace zym
 
 namespace backend {
 
@@ -240,6 +247,13 @@ class LocalBackend final {
   // The last locale SetLocale set for a token; empty when none.
   [[nodiscard]] QString localeOf(const QString& token) const;
   void setRequireAuthorization(bool required);
+
+  // ---- Record types ------------------------------------------------------------------------
+  // Runs `registration` with the server's data context current, given its registry: register
+  // the record and enumeration types the server should type, filter and answer referents of.
+  void registerTypes(const std::function<void(zym::ZymDataClient& registry)>& registration);
+  // The server's own data context: its registry and cache, apart from the client's.
+  [[nodiscard]] zym::ZymDataContext& dataContext();
 
   // ---- Server time -----------------------------------------------------------------------------
   // The clock of "/Api/GetServerTime" as microseconds since the epoch (UTC); the system

@@ -76,11 +76,6 @@ int main(int argc, char** argv) {
   parser.addOptions({port, database, seed, code, requireAuthorization});
   parser.process(app);
 
-  // The application's types give the server its fields: filters, dates, referents.
-  zym::ZymDataClient& client = zym::ZymDataClient::client();
-  model::registerEnumerations(client);
-  model::registerAllRecordTypes(client, nullptr);
-
   backend::LocalBackendOptions options;
   options.databasePath = parser.value(database);
   options.requireAuthorization = parser.isSet(requireAuthorization);
@@ -89,6 +84,11 @@ int main(int argc, char** argv) {
     out << request.method << ' ' << request.path << Qt::endl;
   };
   backend::LocalBackend server(std::move(options));
+  // The application's types give the server its fields: filters, dates, referents.
+  server.registerTypes([](zym::ZymDataClient& registry) {
+    model::registerEnumerations(registry);
+    model::registerAllRecordTypes(registry, nullptr);
+  });
 
   if (parser.isSet(seed) && !loadSeed(server, parser.value(seed), err)) return 2;
   for (const QString& entry : parser.values(code)) {

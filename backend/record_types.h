@@ -9,8 +9,8 @@
 namespace backend {
 
 // What the server knows of a server type name through the record types registered in the
-// data client: its fields, primary key and referents. Types nobody registered are plain
-// JSON maps keyed by "id".
+// data client of the current context (the server's own while it handles a request): its
+// fields, primary key and referents. Types nobody registered are plain JSON maps keyed by "id".
 namespace record_types {
 
 // A new empty record of the type registered under the server type name; null when none is.

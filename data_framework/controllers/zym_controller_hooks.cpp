@@ -1,5 +1,6 @@
 #include "data_framework/controllers/zym_controller_hooks.h"
 
+#include "platform/runtime/context_slots.h"
 #include "platform/runtime/debug_print.h"
 
 #include <QHBoxLayout>
@@ -28,13 +29,15 @@ ZymControllerHooks defaults() {
   return hooks;
 }
 
+// The hooks of the current data context, the defaults until replaced.
+struct HooksSlot {
+  ZymControllerHooks hooks = defaults();
+};
+
 }  // namespace
 
 ZymControllerHooks& ZymControllerHooks::current() {
-  static ZymControllerHooks hooks = defaults();
-  return hooks;
+  return runtime::ContextSlots::current().get<HooksSlot>().hooks;
 }
-
-void ZymControllerHooks::reset() { current() = defaults(); }
 
 }  // namespace zym

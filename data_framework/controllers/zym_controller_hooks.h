@@ -25,10 +25,8 @@ struct ZymControllerHooks final {
   // Shows a failed server call to the user. Unset by default.
   std::function<void(const ZymApiException& failure)> showException;
 
-  // The hooks in use.
+  // The hooks of the current data context.
   [[nodiscard]] static ZymControllerHooks& current();
-  // Back to the defaults above (tests).
-  static void reset();
 };
 
 }  // namespace zym

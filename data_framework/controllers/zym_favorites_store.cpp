@@ -1,11 +1,17 @@
 #include "data_framework/controllers/zym_favorites_store.h"
 
+#include "platform/runtime/context_slots.h"
+
 namespace zym {
 namespace {
 
+// The store set in the current data context.
+struct ApplicationStore {
+  std::shared_ptr<ZymFavoritesStore> store;
+};
+
 std::shared_ptr<ZymFavoritesStore>& applicationStoreSlot() {
-  static std::shared_ptr<ZymFavoritesStore> store;
-  return store;
+  return runtime::ContextSlots::current().get<ApplicationStore>().store;
 }
 
 }  // namespace

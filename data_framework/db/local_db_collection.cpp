@@ -2,6 +2,7 @@
 
 #include "data_framework/db/local_db_error.h"
 #include "platform/runtime/bounded_json.h"
+#include "platform/runtime/context_slots.h"
 #include "platform/runtime/debug_print.h"
 
 #include <QFileInfo>
@@ -57,9 +58,13 @@ qint64 systemClockUs() {
       .count();
 }
 
+// The stamp clock of the current data context.
+struct StampClock {
+  std::function<qint64()> clock = systemClockUs;
+};
+
 std::function<qint64()>& stampClock() {
-  static std::function<qint64()> clock = systemClockUs;
-  return clock;
+  return runtime::ContextSlots::current().get<StampClock>().clock;
 }
 
 QByteArray dump(const nlohmann::ordered_json& value) {

@@ -52,7 +52,8 @@ class LocalDbCollection final {
   // Opens the file, creating it when missing; throws LocalDbError when it is no usable store.
   [[nodiscard]] static std::shared_ptr<LocalDbCollection> open(const QString& filePath,
                                                                const QStringList& tableNames);
-  // The stamp of a write: microseconds of the system clock (replaced in tests).
+  // The stamp of a write: microseconds of the system clock (replaced in tests; kept by the
+  // current data context).
   static void setStampClockForTesting(std::function<qint64()> clockUs);
   ~LocalDbCollection();
   LocalDbCollection(const LocalDbCollection&) = delete;

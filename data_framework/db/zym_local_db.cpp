@@ -5,10 +5,12 @@
 #include "data_framework/db/local_db_result_order.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_exception.h"
+#include "platform/runtime/context_slots.h"
 #include "platform/runtime/debug_print.h"
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace zym {
@@ -17,14 +19,19 @@ namespace {
 
 void note(const QString& text) { runtime::debugPrint(QStringLiteral("[zym_data] ") + text); }
 
+// The store of the current data context, made on first use. The default context is never
+// destroyed, so the program's store is not either: Qt's registry of SQL connections may be
+// gone by the time static destructors run, and every write is on disk already.
+struct LocalDbSlot {
+  std::unique_ptr<ZymLocalDb> store;
+};
+
 }  // namespace
 
 ZymLocalDb& ZymLocalDb::instance() {
-  // Lives to the end of the program and is never destroyed: Qt's registry of SQL
-  // connections may be gone by the time static destructors run, and every write is on disk
-  // already, so there is nothing to close.
-  static ZymLocalDb* const store = new ZymLocalDb();
-  return *store;
+  LocalDbSlot& slot = runtime::ContextSlots::current().get<LocalDbSlot>();
+  if (!slot.store) slot.store = std::make_unique<ZymLocalDb>();
+  return *slot.store;
 }
 
 ZymLocalDb::ZymLocalDb(LocalDbOptions options) : storage_(std::move(options)) {}

@@ -30,7 +30,8 @@ class ZymLocalDb final {
  public:
   static constexpr auto kDatabaseName = "marnetto";
 
-  // The store of the program, in the user's documents directory; created on first use.
+  // The store of the current data context (the program's: in the user's documents
+  // directory); created on first use.
   [[nodiscard]] static ZymLocalDb& instance();
 
   // A store of its own (tests give it a temporary directory and a clock).

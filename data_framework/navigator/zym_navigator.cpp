@@ -2,8 +2,11 @@
 
 #include "platform/routing/location.h"
 #include "platform/routing/navigator.h"
+#include "platform/runtime/context_slots.h"
 
 #include <QUrl>
+
+#include <memory>
 
 namespace zym {
 namespace {
@@ -14,11 +17,17 @@ QCoro::Task<QVariant> nothing() { co_return QVariant(); }
 
 QString pathOf(const QString& location) { return routing::Location::parse(location).path; }
 
+// The navigator of the current data context, made on first use.
+struct NavigatorSlot {
+  std::unique_ptr<ZymNavigator> navigator;
+};
+
 }  // namespace
 
 ZymNavigator& ZymNavigator::instance() {
-  static ZymNavigator navigator;
-  return navigator;
+  NavigatorSlot& slot = runtime::ContextSlots::current().get<NavigatorSlot>();
+  if (!slot.navigator) slot.navigator.reset(new ZymNavigator());
+  return *slot.navigator;
 }
 
 QCoro::Task<QVariant> ZymNavigator::go(const QString& route, const std::optional<QString>& id) {

@@ -26,6 +26,7 @@ class ZymNavigator final {
  public:
   using Action = std::function<void()>;
 
+  // The current data context's navigator.
   [[nodiscard]] static ZymNavigator& instance();
 
   ZymNavigator(const ZymNavigator&) = delete;

@@ -6,6 +6,7 @@
 #include "data_framework/provider/zym_token_store.h"
 #include "data_framework/provider/zym_version_check.h"
 #include "data_framework/transport/zym_http_calls.h"
+#include "platform/runtime/context_slots.h"
 #include "platform/runtime/debug_print.h"
 
 // Every operation that completes later holds the provider for as long as it runs: the parts
@@ -215,23 +216,27 @@ QString ZymDataProvider::authUrl(const QString& method) const {
   return serverUri() + QLatin1Char('/') + authorizationApi_ + QLatin1Char('/') + method;
 }
 
-ZymDataProvider::ShowError& ZymDataProvider::showError() {
-  static ShowError show = [](QString text) -> QCoro::Task<> {
+namespace {
+
+// The replaceable display and texts of the current data context.
+struct ProviderTexts {
+  ZymDataProvider::ShowError showError = [](QString text) -> QCoro::Task<> {
     runtime::debugPrint(text);
     co_return;
   };
-  return show;
-}
-
-QString& ZymDataProvider::textUpdateRequired() {
-  static QString text = QStringLiteral("Application update required");
-  return text;
-}
-
-QString& ZymDataProvider::textNewVersionAvailable() {
-  static QString text =
+  QString updateRequired = QStringLiteral("Application update required");
+  QString newVersionAvailable =
       QStringLiteral("A newer version is available. It is recommended to update the application");
-  return text;
-}
+};
+
+ProviderTexts& providerTexts() { return runtime::ContextSlots::current().get<ProviderTexts>(); }
+
+}  // namespace
+
+ZymDataProvider::ShowError& ZymDataProvider::showError() { return providerTexts().showError; }
+
+QString& ZymDataProvider::textUpdateRequired() { return providerTexts().updateRequired; }
+
+QString& ZymDataProvider::textNewVersionAvailable() { return providerTexts().newVersionAvailable; }
 
 }  // namespace zym

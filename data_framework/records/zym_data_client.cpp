@@ -1,6 +1,6 @@
 #include "data_framework/records/zym_data_client.h"
 
-#include "data_framework/records/zym_enum.h"
+#include "data_framework/records/zym_data_context.h"
 #include "platform/runtime/errors.h"
 
 namespace zym {
@@ -48,15 +48,30 @@ void ZymItemList::clear() {
 
 // ---- ZymDataClient -------------------------------------------------------------------------
 
-ZymDataClient& ZymDataClient::client() {
-  static ZymDataClient instance;
-  return instance;
+ZymDataClient& ZymDataClient::client() { return ZymDataContext::current().client(); }
+
+ZymDataClient::~ZymDataClient() {
+  // Cached records and prototypes hold their entries: dropping them breaks those cycles.
+  // Field lists and parameters stay for records that outlive the registry.
+  for (auto& [type, typeEntry] : entries_) {
+    typeEntry->prototype_.reset();
+    typeEntry->cache_.clear();
+    typeEntry->subtypes_.reset();
+  }
+}
+
+std::shared_ptr<ZymTypeEntry> ZymDataClient::sharedEntry(const ZymItemType& type) const {
+  auto found = entries_.find(type);
+  if (found == entries_.end()) {
+    found = entries_.emplace(type, std::make_shared<ZymTypeEntry>(type)).first;
+  }
+  return found->second;
 }
 
 ZymTypeEntry& ZymDataClient::entry(const ZymItemType& type) const {
   auto found = entries_.find(type);
   if (found == entries_.end()) {
-    found = entries_.emplace(type, std::make_unique<ZymTypeEntry>(type)).first;
+    found = entries_.emplace(type, std::make_shared<ZymTypeEntry>(type)).first;
   }
   return *found->second;
 }
@@ -84,7 +99,7 @@ void ZymDataClient::registerPrototype(ZymDataItemPtr prototype,
 }
 
 void ZymDataClient::initializeEnums() {
-  if (!hasNavigationContext || !hasNavigationContext()) return;
+  if (!hasNavigationContext()) return;
   for (ZymTypeEntry* typeEntry : registrationOrder_) {
     if (std::dynamic_pointer_cast<ZymEnum>(typeEntry->prototype_)) {
       typeEntry->prototype_->initialize();
@@ -254,7 +269,7 @@ void ZymDataClient::resetForTesting() {
   byTypeName_.clear();
   byServerName_.clear();
   serverNamesInOrder_.clear();
-  ZymEnum::resetForTesting();
+  enumValues_.clear();
 }
 
 }  // namespace zym

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_framework/records/zym_data_item.h"
+#include "data_framework/records/zym_enum.h"
 
 #include <QHash>
 #include <QString>
@@ -13,6 +14,7 @@
 
 namespace zym {
 
+class ZymDataContext;
 class ZymDataProvider;
 
 // One cache entry: the cached instance.
@@ -40,8 +42,8 @@ class ZymItemList final {
   QHash<QString, int> positions_;
 };
 
-// Everything the registry keeps about one type, created on first use and never removed,
-// so records may keep a pointer to it.
+// Everything the registry keeps about one type, created on first use and never removed;
+// records share it, so one that outlives its registry stays safe to use.
 class ZymTypeEntry final {
  public:
   explicit ZymTypeEntry(ZymItemType type) : type_(type) {}
@@ -66,11 +68,15 @@ class ZymTypeEntry final {
   std::optional<std::vector<ZymTypeEntry*>> subtypes_;
 };
 
-// The one registry of record and enumeration types and their identity-map cache: one
-// instance per type and id for the life of the program.
+// The registry of record and enumeration types, their enumeration values and their
+// identity-map cache: one instance per type and id. Each ZymDataContext owns one; client()
+// is the current context's.
 class ZymDataClient final {
  public:
   [[nodiscard]] static ZymDataClient& client();
+  ~ZymDataClient();
+  ZymDataClient(const ZymDataClient&) = delete;
+  ZymDataClient& operator=(const ZymDataClient&) = delete;
 
   // ---- Registry -----------------------------------------------------------------------
   // Stores the provider, the prototype and its server type name, starts an empty field
@@ -84,7 +90,18 @@ class ZymDataClient final {
   // Runs initialize of every registered enumeration again, only while a screen context
   // exists (hasNavigationContext).
   void initializeEnums();
-  std::function<bool()> hasNavigationContext;
+  // Tells whether a screen context exists; none set: there is none.
+  void setNavigationContextProbe(std::function<bool()> probe) {
+    navigationContextProbe_ = std::move(probe);
+  }
+  [[nodiscard]] bool hasNavigationContext() const {
+    return navigationContextProbe_ && navigationContextProbe_();
+  }
+
+  // The values of each initialised enumeration type (ZymEnum reads and stores them here).
+  [[nodiscard]] std::unordered_map<ZymItemType, ZymEnumValues>& enumValues() {
+    return enumValues_;
+  }
 
   [[nodiscard]] std::vector<ZymDataItemPtr> registeredDataItems() const;
   [[nodiscard]] int registeredDataItemsCount() const;
@@ -130,22 +147,27 @@ class ZymDataClient final {
 
   // The registry entry of a type, created on first use.
   [[nodiscard]] ZymTypeEntry& entry(const ZymItemType& type) const;
+  // The same entry, shared: what a record holds.
+  [[nodiscard]] std::shared_ptr<ZymTypeEntry> sharedEntry(const ZymItemType& type) const;
   // Forgets registrations, parameters, enumeration values and cached items (tests). Entries
   // themselves stay, so records made earlier remain safe to use.
   void resetForTesting();
 
  private:
+  friend class ZymDataContext;
   ZymDataClient() = default;
   void registerPrototype(ZymDataItemPtr prototype, std::shared_ptr<ZymDataProvider> provider);
   [[nodiscard]] ZymTypeEntry* registeredEntryByName(const QString& typeName) const;
   [[nodiscard]] const std::vector<ZymTypeEntry*>& subtypesOf(ZymTypeEntry& entry) const;
   [[nodiscard]] QString notRegistered(const char* operation, const QString& name) const;
 
-  mutable std::unordered_map<ZymItemType, std::unique_ptr<ZymTypeEntry>> entries_;
+  mutable std::unordered_map<ZymItemType, std::shared_ptr<ZymTypeEntry>> entries_;
   std::vector<ZymTypeEntry*> registrationOrder_;
   QHash<QString, ZymTypeEntry*> byTypeName_;
   QHash<QString, ZymTypeEntry*> byServerName_;
   std::vector<QString> serverNamesInOrder_;
+  std::unordered_map<ZymItemType, ZymEnumValues> enumValues_;
+  std::function<bool()> navigationContextProbe_;
 };
 
 }  // namespace zym

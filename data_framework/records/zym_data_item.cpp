@@ -15,7 +15,7 @@ ZymDataItem::~ZymDataItem() = default;
 
 ZymTypeEntry& ZymDataItem::typeEntry() const {
   if (typeEntry_ == nullptr) {
-    typeEntry_ = &ZymDataClient::client().entry(ZymItemType::ofInstance(*this));
+    typeEntry_ = ZymDataClient::client().sharedEntry(ZymItemType::ofInstance(*this));
   }
   return *typeEntry_;
 }

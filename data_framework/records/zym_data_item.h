@@ -373,7 +373,9 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
   SyncStatus syncStatus_ = SyncStatus::none;
   bool readFromServer_ = false;
   std::int64_t loadTime_ = 0;
-  mutable ZymTypeEntry* typeEntry_ = nullptr;
+  // Shared with the registry that made the record, so the record stays safe to use when
+  // that registry's context is gone.
+  mutable std::shared_ptr<ZymTypeEntry> typeEntry_;
   mutable ZymFieldValues values_;
 };
 

@@ -1,3 +1,4 @@
+#include "data_framework/records/zym_data_context.h"
 #include "data_framework/records/zym_data_exception.h"
 #include "data_framework/records/zym_data_item.h"
 #include "data_framework/records/zym_record_persistence.h"
@@ -7,11 +8,6 @@
 namespace zym {
 
 namespace {
-
-std::shared_ptr<ZymRecordPersistence>& installed() {
-  static std::shared_ptr<ZymRecordPersistence> persistence;
-  return persistence;
-}
 
 // Records run their own operations across waits: the caller's pointer keeps them alive.
 ZymDataItemPtr heldRecord(const ZymDataItem& record, const char* operation) {
@@ -26,16 +22,18 @@ ZymDataItemPtr heldRecord(const ZymDataItem& record, const char* operation) {
 }  // namespace
 
 void ZymRecordPersistence::install(std::shared_ptr<ZymRecordPersistence> persistence) {
-  installed() = std::move(persistence);
+  ZymDataContext::current().setRecordPersistence(std::move(persistence));
 }
 
 ZymRecordPersistence& ZymRecordPersistence::current() {
-  if (!installed()) {
+  const std::shared_ptr<ZymRecordPersistence>& installed =
+      ZymDataContext::current().recordPersistence();
+  if (!installed) {
     throw ZymDataException(
         QStringLiteral("records cannot reach the server or the device store: no request layer "
                        "is installed"));
   }
-  return *installed();
+  return *installed;
 }
 
 QCoro::Task<> ZymDataItem::post() {

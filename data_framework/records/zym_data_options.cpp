@@ -1,10 +1,9 @@
 #include "data_framework/records/zym_data_options.h"
 
+#include "data_framework/records/zym_data_context.h"
+
 namespace zym {
 
-ZymDataOptions& ZymDataOptions::instance() {
-  static ZymDataOptions options;
-  return options;
-}
+ZymDataOptions& ZymDataOptions::instance() { return ZymDataContext::current().options(); }
 
 }  // namespace zym

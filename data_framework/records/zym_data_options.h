@@ -4,7 +4,7 @@
 
 namespace zym {
 
-// Framework-wide options shared by the helpers.
+// Framework-wide options shared by the helpers; instance() is the current context's.
 class ZymDataOptions final {
  public:
   [[nodiscard]] static ZymDataOptions& instance();

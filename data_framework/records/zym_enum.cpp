@@ -1,5 +1,6 @@
 #include "data_framework/records/zym_enum.h"
 
+#include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_exception.h"
 
 #include <unordered_map>
@@ -8,9 +9,9 @@ namespace zym {
 
 namespace {
 
+// The values belong to the registry of the current context, as the types themselves do.
 std::unordered_map<ZymItemType, ZymEnumValues>& listAllValues() {
-  static std::unordered_map<ZymItemType, ZymEnumValues> all;
-  return all;
+  return ZymDataClient::client().enumValues();
 }
 
 }  // namespace
@@ -76,7 +77,5 @@ std::vector<ZymEnumPtr> ZymEnum::allValuesOf(const ZymItemType& type) {
 }
 
 std::vector<ZymEnumPtr> ZymEnum::getAll() const { return allValuesOf(itemType()); }
-
-void ZymEnum::resetForTesting() { listAllValues().clear(); }
 
 }  // namespace zym

@@ -72,8 +72,6 @@ class ZymEnum : public ZymDataItem {
   [[nodiscard]] static const ZymEnumValues& allOf(const ZymItemType& type);
   [[nodiscard]] static std::vector<ZymEnumPtr> allValuesOf(const ZymItemType& type);
   [[nodiscard]] static bool hasValues(const ZymItemType& type);
-  // Forgets every type's values (tests).
-  static void resetForTesting();
 
  protected:
   template <class T>

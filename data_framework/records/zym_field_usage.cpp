@@ -1,5 +1,8 @@
 #include "data_framework/records/zym_field_usage.h"
 
+#include "platform/runtime/context_slots.h"
+
+#include <QSet>
 #include <QUrl>
 
 namespace zym {
@@ -9,14 +12,29 @@ namespace {
 constexpr int kRequestLogSize = 12;
 constexpr int kReferencesTextLimit = 800;
 
+// The diagnostics of the current data context.
+struct UsageState {
+  ZymFieldUsage::EmptyFieldAccessHook onEmptyFieldAccess;
+  ZymFieldUsage::AsyncReferentDuringBuildHook onAsyncReferentDuringBuild;
+  ZymFieldUsage::FramePhaseProbe framePhaseProbe;
+  QStringList recentRequests;
+  QSet<QString> reportedEmpty;
+  QSet<QString> reportedAsyncDuringBuild;
+};
+
+UsageState& usage() { return runtime::ContextSlots::current().get<UsageState>(); }
+
 }  // namespace
 
-ZymFieldUsage::EmptyFieldAccessHook ZymFieldUsage::onEmptyFieldAccess;
-ZymFieldUsage::AsyncReferentDuringBuildHook ZymFieldUsage::onAsyncReferentDuringBuild;
-ZymFieldUsage::FramePhaseProbe ZymFieldUsage::framePhaseProbe;
-QStringList ZymFieldUsage::recentRequests_;
-QSet<QString> ZymFieldUsage::reportedEmpty_;
-QSet<QString> ZymFieldUsage::reportedAsyncDuringBuild_;
+ZymFieldUsage::EmptyFieldAccessHook& ZymFieldUsage::onEmptyFieldAccess() {
+  return usage().onEmptyFieldAccess;
+}
+
+ZymFieldUsage::AsyncReferentDuringBuildHook& ZymFieldUsage::onAsyncReferentDuringBuild() {
+  return usage().onAsyncReferentDuringBuild;
+}
+
+ZymFieldUsage::FramePhaseProbe& ZymFieldUsage::framePhaseProbe() { return usage().framePhaseProbe; }
 
 QString ZymFieldUsage::shortenReferences(const std::optional<QStringList>& references) {
   if (!references || references->isEmpty()) return QStringLiteral("—");
@@ -37,21 +55,23 @@ void ZymFieldUsage::noteRequest(const QString& typeName, const QString& url,
   const QString path = parsed.isValid() && !parsed.path().isEmpty() ? parsed.path() : url;
   const QString entry = QStringLiteral("%1 %2 [ref: %3]")
                             .arg(typeName, path, shortenReferences(references));
-  recentRequests_.removeAll(entry);
-  recentRequests_ << entry;
-  while (recentRequests_.size() > kRequestLogSize) recentRequests_.removeFirst();
+  QStringList& recent = usage().recentRequests;
+  recent.removeAll(entry);
+  recent << entry;
+  while (recent.size() > kRequestLogSize) recent.removeFirst();
 }
 
-QStringList ZymFieldUsage::recentRequests() { return recentRequests_; }
+QStringList ZymFieldUsage::recentRequests() { return usage().recentRequests; }
 
 void ZymFieldUsage::reportEmptyFieldAccess(const QString& typeName, const QString& fieldName,
                                            const ZymDataItem* owner) {
-  if (!onEmptyFieldAccess) return;
+  UsageState& state = usage();
+  if (!state.onEmptyFieldAccess) return;
   const QString key = typeName + QLatin1Char('.') + fieldName;
-  if (reportedEmpty_.contains(key)) return;
-  reportedEmpty_.insert(key);
+  if (state.reportedEmpty.contains(key)) return;
+  state.reportedEmpty.insert(key);
   // A copy: the hook may unset itself while it runs.
-  const EmptyFieldAccessHook hook = onEmptyFieldAccess;
+  const EmptyFieldAccessHook hook = state.onEmptyFieldAccess;
   hook(typeName, fieldName, owner);
 }
 
@@ -62,24 +82,20 @@ void ZymFieldUsage::reportMissingReferent(const QString& typeName, const QString
 
 void ZymFieldUsage::reportAsyncReferentDuringBuild(const QString& typeName,
                                                    const QString& fieldName) {
-  if (!onAsyncReferentDuringBuild) return;
+  UsageState& state = usage();
+  if (!state.onAsyncReferentDuringBuild) return;
   const std::optional<QString> phase = currentFramePhase();
   if (!phase) return;
   const QString key = typeName + QLatin1Char('.') + fieldName;
-  if (reportedAsyncDuringBuild_.contains(key)) return;
-  reportedAsyncDuringBuild_.insert(key);
-  const AsyncReferentDuringBuildHook hook = onAsyncReferentDuringBuild;
+  if (state.reportedAsyncDuringBuild.contains(key)) return;
+  state.reportedAsyncDuringBuild.insert(key);
+  const AsyncReferentDuringBuildHook hook = state.onAsyncReferentDuringBuild;
   hook(typeName, fieldName, *phase);
 }
 
 std::optional<QString> ZymFieldUsage::currentFramePhase() {
-  return framePhaseProbe ? framePhaseProbe() : std::nullopt;
-}
-
-void ZymFieldUsage::resetForTesting() {
-  recentRequests_.clear();
-  reportedEmpty_.clear();
-  reportedAsyncDuringBuild_.clear();
+  const FramePhaseProbe& probe = usage().framePhaseProbe;
+  return probe ? probe() : std::nullopt;
 }
 
 }  // namespace zym

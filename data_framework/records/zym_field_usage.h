@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +12,8 @@ class ZymDataItem;
 
 // Diagnostics that notice reads of fields a request did not ask for, and referent fetches
 // while a frame is being built, and hand each finding once per run to settable hooks
-// (the observability layer installs them at start-up; until then nothing is reported).
+// (the observability layer installs them at start-up; until then nothing is reported). The
+// hooks, the request log and what was reported belong to the current data context.
 class ZymFieldUsage final {
  public:
   using EmptyFieldAccessHook =
@@ -24,11 +24,11 @@ class ZymFieldUsage final {
                          const QString& framePhase)>;
   using FramePhaseProbe = std::function<std::optional<QString>()>;
 
-  static EmptyFieldAccessHook onEmptyFieldAccess;
-  static AsyncReferentDuringBuildHook onAsyncReferentDuringBuild;
+  [[nodiscard]] static EmptyFieldAccessHook& onEmptyFieldAccess();
+  [[nodiscard]] static AsyncReferentDuringBuildHook& onAsyncReferentDuringBuild();
   // The UI scheduler's phase while a frame is produced ("transientCallbacks",
   // "midFrameMicrotasks", "persistentCallbacks"); none when idle or unset.
-  static FramePhaseProbe framePhaseProbe;
+  [[nodiscard]] static FramePhaseProbe& framePhaseProbe();
 
   static void noteRequest(const QString& typeName, const QString& url,
                           const std::optional<QStringList>& references);
@@ -42,13 +42,8 @@ class ZymFieldUsage final {
 
   // "—" for none; the paths joined by "," up to 800 characters, then ",…+<left out>".
   [[nodiscard]] static QString shortenReferences(const std::optional<QStringList>& references);
-  // Forgets the log and the reported keys (tests).
-  static void resetForTesting();
 
- private:
-  static QStringList recentRequests_;
-  static QSet<QString> reportedEmpty_;
-  static QSet<QString> reportedAsyncDuringBuild_;
+  ZymFieldUsage() = delete;
 };
 
 }  // namespace zym

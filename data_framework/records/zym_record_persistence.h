@@ -28,7 +28,7 @@ class ZymRecordPersistence {
   [[nodiscard]] virtual QCoro::Task<ZymDataItemPtr> selectRecordFromDb(
       const ZymDataItem& record, std::optional<QStringList> referenceList) = 0;
 
-  // Null clears it.
+  // Into the current context; null clears it.
   static void install(std::shared_ptr<ZymRecordPersistence> persistence);
   // Throws ZymDataException when no request layer is installed.
   [[nodiscard]] static ZymRecordPersistence& current();

@@ -1,6 +1,7 @@
 #include "data_framework/requests/zym_local_store_access.h"
 
 #include "data_framework/records/zym_data_exception.h"
+#include "platform/runtime/context_slots.h"
 
 #include <utility>
 
@@ -8,9 +9,13 @@ namespace zym {
 
 namespace {
 
+// The access installed in the current data context.
+struct InstalledStore {
+  std::shared_ptr<ZymLocalStoreAccess> store;
+};
+
 std::shared_ptr<ZymLocalStoreAccess>& installed() {
-  static std::shared_ptr<ZymLocalStoreAccess> store;
-  return store;
+  return runtime::ContextSlots::current().get<InstalledStore>().store;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class ZymLocalStoreAccess {
   // Removes records (with their table-part rows) from the store.
   [[nodiscard]] virtual QCoro::Task<> deleteItems(ZymRecordList items) = 0;
 
-  // Null clears it.
+  // Into the current data context; null clears it.
   static void install(std::shared_ptr<ZymLocalStoreAccess> store);
   // Throws ZymDataException "local store not installed" when none is.
   [[nodiscard]] static ZymLocalStoreAccess& current();

@@ -3,13 +3,22 @@
 #include <exception>
 
 #include "platform/http/http_failure.h"
+#include "platform/runtime/context_slots.h"
 #include "platform/runtime/debug_print.h"
 
 namespace zym {
 
+namespace {
+
+// The observer of the current data context.
+struct ObserverSlot {
+  ZymRequestOutcome::Observer observer;
+};
+
+}  // namespace
+
 ZymRequestOutcome::Observer& ZymRequestOutcome::observer() {
-  static Observer observer;
-  return observer;
+  return runtime::ContextSlots::current().get<ObserverSlot>().observer;
 }
 
 void ZymRequestOutcome::notify(const QString& function, const QString& url,

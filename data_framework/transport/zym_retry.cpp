@@ -15,18 +15,23 @@
 #include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/transport/zym_retry_wait.h"
 #include "platform/http/flow_context.h"
+#include "platform/runtime/context_slots.h"
 
 namespace zym {
 namespace {
 
+// The clock installed in the current data context; empty: the real one.
+struct InstalledRetryClock {
+  ZymRetryClock::Sleep sleep;
+  ZymRetryClock::Uniform uniform;
+};
+
 ZymRetryClock::Sleep& installedSleep() {
-  static ZymRetryClock::Sleep sleep;
-  return sleep;
+  return runtime::ContextSlots::current().get<InstalledRetryClock>().sleep;
 }
 
 ZymRetryClock::Uniform& installedUniform() {
-  static ZymRetryClock::Uniform uniform;
-  return uniform;
+  return runtime::ContextSlots::current().get<InstalledRetryClock>().uniform;
 }
 
 // A timer wait that resumes the flow with its cancel scope current again.

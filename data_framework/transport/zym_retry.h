@@ -33,8 +33,9 @@ using ZymRetryIf = std::function<QCoro::Task<bool>(std::exception_ptr failure)>;
 // Told of the failure before each repeat; the repeat waits for it.
 using ZymOnRetry = std::function<QCoro::Task<>(std::exception_ptr failure)>;
 
-// The time of the retry facility: how it waits and where its randomness comes from. Tests
-// install a sleeper that records the waits and returns at once, and a fixed random source.
+// The time of the retry facility: how it waits and where its randomness comes from, kept by
+// the current data context. Tests install a sleeper that records the waits and returns at
+// once, and a fixed random source.
 class ZymRetryClock final {
  public:
   using Sleep = std::function<QCoro::Task<>(std::chrono::milliseconds delay)>;

@@ -1,5 +1,7 @@
 #include "data_framework/transport/zym_server_params.h"
 
+#include "platform/runtime/context_slots.h"
+
 namespace zym {
 
 ZymServerParams::ZymServerParams(Servers servers, QString currentServer)
@@ -35,9 +37,13 @@ bool ZymServerParams::serverIs(const QString& group) const {
 
 namespace {
 
+// The servers of the current data context.
+struct AvailableServers {
+  std::shared_ptr<ZymServerParams> servers = std::make_shared<ZymServerParams>();
+};
+
 std::shared_ptr<ZymServerParams>& availableServersSlot() {
-  static std::shared_ptr<ZymServerParams> servers = std::make_shared<ZymServerParams>();
-  return servers;
+  return runtime::ContextSlots::current().get<AvailableServers>().servers;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/runtime/context_slots.h"
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/errors.h"
 
@@ -22,10 +23,8 @@ struct DispatchState {
   std::deque<std::exception_ptr> routed;
 };
 
-DispatchState& state() {
-  static DispatchState dispatch;
-  return dispatch;
-}
+// Kept by the current data context.
+DispatchState& state() { return runtime::ContextSlots::current().get<DispatchState>(); }
 
 std::chrono::system_clock::time_point now() {
   return state().clock ? state().clock() : std::chrono::system_clock::now();
@@ -61,7 +60,6 @@ void ZymUnauthorizedDispatch::setHandler(Handler handler) { state().handler = st
 
 void ZymUnauthorizedDispatch::setClock(Clock clock) { state().clock = std::move(clock); }
 
-void ZymUnauthorizedDispatch::reset() { state() = DispatchState{}; }
 
 void ZymUnauthorizedDispatch::route(const std::exception_ptr& failure, const QString& currentToken,
                                     bool isAnonymous, const QString& requestToken) {

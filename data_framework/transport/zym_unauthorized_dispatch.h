@@ -12,7 +12,8 @@ namespace zym {
 
 // Hands a 401 answer of the object API to the application's handler of an expired sign-in,
 // but only for the sign-in that is current and not anonymous, and at most once per 10 s for
-// one token: answers to requests of an earlier sign-in never end the present one.
+// one token: answers to requests of an earlier sign-in never end the present one. The handler,
+// clock and what was routed belong to the current data context.
 class ZymUnauthorizedDispatch final {
  public:
   // Takes the 401 failure; may complete later. Its failures are logged.
@@ -22,8 +23,6 @@ class ZymUnauthorizedDispatch final {
   static void setHandler(Handler handler);
   // None restores the system clock.
   static void setClock(Clock clock);
-  // Forgets the handler, the clock and what was routed.
-  static void reset();
 
   // `failure` must hold a ZymApiException; it is marked as routed when it reaches the
   // handler's throttle (isRouted), whether or not the handler runs again.

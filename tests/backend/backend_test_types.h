@@ -3,6 +3,7 @@
 // The server tests use the shared test record types: teams with a city reference, a founding
 // date and a table part of squad rows that reference players.
 
+#include "backend/local_backend.h"
 #include "data_framework/records/zym_data_client.h"
 #include "tests/support/test_records.h"
 
@@ -13,9 +14,12 @@ using testrecords::TestPlayer;
 using testrecords::TestSquadRow;
 using testrecords::TestTeam;
 
-inline void registerTestTypes() {
-  zym::ZymDataClient::client().resetForTesting();
-  testsupport::registerTestRecords();
+// With the server's own registry: each server starts with none.
+inline void registerTestTypes(backend::LocalBackend& server) {
+  server.registerTypes([](zym::ZymDataClient& registry) {
+    testrecords::registerAllRecordTypes(registry, nullptr);
+    testrecords::registerEnumerations(registry, nullptr);
+  });
 }
 
 }  // namespace backendtest

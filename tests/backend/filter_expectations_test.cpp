@@ -13,6 +13,7 @@
 #include "backend/local_backend.h"
 #include "data_framework/query/zym_data_request_params.h"
 #include "tests/backend/backend_test_types.h"
+#include "tests/support/scoped_data_context.h"
 #include "tests/backend/http_probe.h"
 
 namespace backendtest {
@@ -303,7 +304,8 @@ const std::vector<Case>& cases() {
 class FilterExpectationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerTestTypes();
+    testsupport::registerTestRecords();  // the client's registry
+    registerTestTypes(server);
     ASSERT_TRUE(server.start());
     server.putRecords("TestCity", kCities);
     server.putRecords("TestPlayer", kPlayers);
@@ -320,8 +322,6 @@ class FilterExpectationsTest : public ::testing::Test {
       records.push_back(team);
     }
   }
-  void TearDown() override { zym::ZymDataClient::client().resetForTesting(); }
-
   Ids evaluatedLocally(const zym::ZymCompare& filter) const {
     Ids found;
     for (const auto& team : records) {
@@ -342,6 +342,7 @@ class FilterExpectationsTest : public ::testing::Test {
     return found;
   }
 
+  testsupport::ScopedDataContext dataContext_;
   backend::LocalBackend server;
   HttpProbe http;
   std::vector<std::shared_ptr<TestTeam>> records;

@@ -39,7 +39,7 @@ struct HostileCase {
 class HostileRequestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerTestTypes();
+    registerTestTypes(server);
     ASSERT_TRUE(server.start());
     server.putRecord("TestCity", {{"id", "c1"}, {"name", "Kazan"}});
     server.putRecord("TestTeam", {{"id", "t1"}, {"name", "Reds"}, {"cityId", "c1"}});

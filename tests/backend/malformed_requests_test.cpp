@@ -14,7 +14,7 @@ namespace {
 class MalformedRequestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerTestTypes();
+    registerTestTypes(server);
     ASSERT_TRUE(server.start());
     server.putRecords("TestTeam", {{{"id", "t1"}, {"name", "Reds"}}, {{"id", "t2"}, {"name", "Blues"}}});
   }

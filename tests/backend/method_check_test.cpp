@@ -13,8 +13,8 @@ namespace {
 using json = nlohmann::ordered_json;
 
 TEST(MethodCheckTest, WrongMethodsAre405WithAllowAndChangeNothing) {
-  registerTestTypes();
   backend::LocalBackend server;
+  registerTestTypes(server);
   ASSERT_TRUE(server.start());
   server.putRecord("TestTeam", {{"id", "t1"}, {"name", "Reds"}});
   server.setPhoneCode("+79990001122", "1234");

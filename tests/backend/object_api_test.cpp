@@ -17,7 +17,7 @@ using zym::ZymComparisonOperator;
 class ObjectApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerTestTypes();
+    registerTestTypes(server);
     ASSERT_TRUE(server.start());
     server.putRecords("TestCity", {{{"id", "c1"}, {"name", "Kazan"}},
                                    {{"id", "c2"}, {"name", "Moscow"}},

@@ -3,6 +3,7 @@
 #include "backend/local_backend.h"
 #include "tests/support/backend_provider.h"
 #include "tests/support/test_records.h"
+#include "tests/support/scoped_data_context.h"
 #include "controls/zym_data_ui.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_memory_favorites_store.h"
@@ -50,20 +51,17 @@ inline ZymDataItemPtr match(const QString& id, const QString& round = {},
 class GroupMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZymDataClient::client().resetForTesting();
-    ZymFieldUsage::resetForTesting();
     ZymRetryClock::install(&testsupport::noWait, [] { return 0.5; });
     ASSERT_TRUE(server_.start());
     provider_ = testsupport::providerFor(server_);
-    testsupport::registerTypes<GroupMatch>(provider_);
+    testsupport::registerTypes<GroupMatch>(provider_, server_);
   }
 
   void TearDown() override {
     server_.stop();
-    ZymRetryClock::install({}, {});
-    ZymDataClient::client().resetForTesting();
   }
 
+  testsupport::ScopedDataContext dataContext_;
   backend::LocalBackend server_;
   std::shared_ptr<ZymDataProvider> provider_;
 };

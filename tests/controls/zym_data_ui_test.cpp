@@ -2,6 +2,7 @@
 
 #include "backend/local_backend.h"
 #include "tests/support/backend_provider.h"
+#include "tests/support/scoped_data_context.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_memory_favorites_store.h"
 #include "data_framework/transport/zym_api_exception.h"
@@ -60,12 +61,10 @@ QCoro::Task<> loadNextThenMark(TeamList* list, std::shared_ptr<bool> done) {
 class ZymDataUITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZymDataClient::client().resetForTesting();
-    ZymFieldUsage::resetForTesting();
     ZymRetryClock::install(&testsupport::noWait, [] { return 0.5; });
     ASSERT_TRUE(server_.start());
     provider_ = testsupport::providerFor(server_);
-    testsupport::registerTypes<UiTeam>(provider_);
+    testsupport::registerTypes<UiTeam>(provider_, server_);
     std::vector<json> teams;
     for (int i = 0; i < 60; ++i) {
       teams.push_back({{"id", QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
@@ -76,8 +75,6 @@ class ZymDataUITest : public ::testing::Test {
 
   void TearDown() override {
     server_.stop();
-    ZymRetryClock::install({}, {});
-    ZymDataClient::client().resetForTesting();
   }
 
   // Top and Count of each read of the teams, as the server received them.
@@ -101,6 +98,7 @@ class ZymDataUITest : public ::testing::Test {
     return result;
   }
 
+  testsupport::ScopedDataContext dataContext_;
   backend::LocalBackend server_;
   std::shared_ptr<ZymDataProvider> provider_;
 };

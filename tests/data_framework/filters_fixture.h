@@ -11,6 +11,8 @@
 
 #include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_client.h"
+#include "data_framework/records/zym_enum.h"
+#include "tests/support/scoped_data_context.h"
 #include "tests/support/test_records.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
@@ -43,11 +45,10 @@ struct FilterStatus {
 class FiltersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& client = zym::ZymDataClient::client();
-    client.resetForTesting();
     testsupport::registerTestRecords(std::make_shared<zym::ZymDataProvider>());
   }
-  void TearDown() override { zym::ZymDataClient::client().resetForTesting(); }
+
+  testsupport::ScopedDataContext dataContext_;
 
   static std::shared_ptr<FilterCity> city(const QString& id, const QString& name,
                                           bool cached = true) {

@@ -11,6 +11,7 @@
 #include "data_framework/records/zym_enum.h"
 #include "data_framework/records/zym_field_usage.h"
 #include "platform/runtime/debug_print.h"
+#include "tests/support/scoped_data_context.h"
 
 #include <gtest/gtest.h>
 
@@ -210,11 +211,6 @@ class RecordTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    client().resetForTesting();
-    zym::ZymFieldUsage::onEmptyFieldAccess = nullptr;
-    zym::ZymFieldUsage::onAsyncReferentDuringBuild = nullptr;
-    zym::ZymFieldUsage::framePhaseProbe = nullptr;
-    zym::ZymFieldUsage::resetForTesting();
     MatchState::russian = false;
     if (savedZone_) {
       setenv("TZ", savedZone_->c_str(), 1);
@@ -225,7 +221,6 @@ class RecordTest : public ::testing::Test {
   }
 
   void registerAll() {
-    client().resetForTesting();
     client().registerDataItem(std::make_shared<City>(), provider_);
     client().registerDataItem(std::make_shared<MatchState>(), provider_);
     client().registerDataItem(std::make_shared<Colour>(), provider_);
@@ -255,6 +250,7 @@ class RecordTest : public ::testing::Test {
     return city;
   }
 
+  testsupport::ScopedDataContext dataContext_;
   std::shared_ptr<zym::ZymDataProvider> provider_ = std::make_shared<zym::ZymDataProvider>();
 
  private:

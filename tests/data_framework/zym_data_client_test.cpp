@@ -190,9 +190,8 @@ TEST_F(DataClientTest, EnumerationsAreRebuiltOnlyWithANavigationContext) {
   MatchState::russian = true;
   client().initializeEnums();
   EXPECT_EQ(zym::ZymEnum::fromValue<MatchState>(1)->name(), "Live");
-  client().hasNavigationContext = [] { return true; };
+  client().setNavigationContextProbe([] { return true; });
   client().initializeEnums();
-  client().hasNavigationContext = nullptr;
   EXPECT_EQ(zym::ZymEnum::fromValue<MatchState>(1)->name(), "Идёт");
 }
 

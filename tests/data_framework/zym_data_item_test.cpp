@@ -282,7 +282,7 @@ TEST_F(DataItemTest, BaseOperationsThatDeclarationsMustSupply) {
 
 TEST_F(DataItemTest, ReadingAnUnrequestedFieldIsReportedOncePerTypeAndField) {
   QStringList reports;
-  zym::ZymFieldUsage::onEmptyFieldAccess = [&](const QString& type, const QString& field,
+  zym::ZymFieldUsage::onEmptyFieldAccess() = [&](const QString& type, const QString& field,
                                                const zym::ZymDataItem* owner) {
     reports << type + "." + field;
     EXPECT_NE(owner, nullptr);

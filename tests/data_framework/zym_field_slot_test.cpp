@@ -82,7 +82,7 @@ TEST_F(FieldSlotTest, SlotsReadAndWriteWhatTheNamesDo) {
 
 TEST_F(FieldSlotTest, ReadingAnUnrequestedFieldBySlotIsReported) {
   QStringList reports;
-  zym::ZymFieldUsage::onEmptyFieldAccess = [&](const QString& type, const QString& field,
+  zym::ZymFieldUsage::onEmptyFieldAccess() = [&](const QString& type, const QString& field,
                                                const zym::ZymDataItem*) {
     reports << type + "." + field;
   };

@@ -138,13 +138,13 @@ TEST_F(HelpersTest, LongReferenceListsAreShortened) {
 
 TEST_F(HelpersTest, AsyncReferentFetchesAreReportedOnlyDuringABuild) {
   QStringList reports;
-  ZymFieldUsage::onAsyncReferentDuringBuild = [&](const QString& type, const QString& field,
+  ZymFieldUsage::onAsyncReferentDuringBuild() = [&](const QString& type, const QString& field,
                                                   const QString& phase) {
     reports << type + "." + field + "@" + phase;
   };
   ZymFieldUsage::reportAsyncReferentDuringBuild("Team", "cityId");
   EXPECT_TRUE(reports.isEmpty());
-  ZymFieldUsage::framePhaseProbe = [] { return std::optional<QString>("persistentCallbacks"); };
+  ZymFieldUsage::framePhaseProbe() = [] { return std::optional<QString>("persistentCallbacks"); };
   ZymFieldUsage::reportAsyncReferentDuringBuild("Team", "cityId");
   ZymFieldUsage::reportAsyncReferentDuringBuild("Team", "cityId");
   EXPECT_EQ(reports, QStringList{"Team.cityId@persistentCallbacks"});
@@ -152,9 +152,9 @@ TEST_F(HelpersTest, AsyncReferentFetchesAreReportedOnlyDuringABuild) {
 
 TEST_F(HelpersTest, EmptyFieldHookMayUnsetItselfWhileItRuns) {
   int calls = 0;
-  ZymFieldUsage::onEmptyFieldAccess = [&](const QString&, const QString&, const zym::ZymDataItem*) {
+  ZymFieldUsage::onEmptyFieldAccess() = [&](const QString&, const QString&, const zym::ZymDataItem*) {
     ++calls;
-    ZymFieldUsage::onEmptyFieldAccess = nullptr;
+    ZymFieldUsage::onEmptyFieldAccess() = nullptr;
   };
   ZymFieldUsage::reportMissingReferent("Team", "cityId");
   ZymFieldUsage::reportMissingReferent("Team", "ownerRef");

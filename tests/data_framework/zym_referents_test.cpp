@@ -11,7 +11,7 @@ class ReferentsTest : public RecordTest {
  protected:
   void SetUp() override {
     RecordTest::SetUp();
-    zym::ZymFieldUsage::onEmptyFieldAccess = [this](const QString& type, const QString& field,
+    zym::ZymFieldUsage::onEmptyFieldAccess() = [this](const QString& type, const QString& field,
                                                     const zym::ZymDataItem*) {
       reports << type + "." + field;
     };

@@ -29,6 +29,17 @@ void registerTypes(const std::shared_ptr<zym::ZymDataProvider>& provider) {
   (zym::ZymDataClient::client().registerDataItem(std::make_shared<Types>(), provider), ...);
 }
 
+// As above, and the same types with the back-end's own registry, so it types, filters and
+// answers referents of them too.
+template <class... Types>
+void registerTypes(const std::shared_ptr<zym::ZymDataProvider>& provider,
+                   backend::LocalBackend& server) {
+  registerTypes<Types...>(provider);
+  server.registerTypes([](zym::ZymDataClient& registry) {
+    (registry.registerDataItem(std::make_shared<Types>()), ...);
+  });
+}
+
 // A retry wait that does not wait: repeats run at once.
 inline QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
 

@@ -21,6 +21,7 @@
 #include "platform/reactive/controller_registry.h"
 #include "platform/routing/navigator.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/scoped_data_context.h"
 
 #include <gtest/gtest.h>
 
@@ -94,14 +95,11 @@ class PlayersController final : public zym::ZymDataController<CtPlayer> {
 class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zym::ZymDataClient::client().resetForTesting();
     zym::ZymRetryClock::install(&testsupport::noWait, [] { return 0.5; });
-    zym::ZymControllerHooks::reset();
-    zym::ZymFavoritesStore::setApplicationStore(nullptr);
 
     ASSERT_TRUE(server_.start());
     provider_ = testsupport::providerFor(server_);
-    testsupport::registerTypes<CtTeam, CtPlayer, CtDraft>(provider_);
+    testsupport::registerTypes<CtTeam, CtPlayer, CtDraft>(provider_, server_);
     seedTeams();
   }
 
@@ -112,13 +110,8 @@ class ControllerTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    zym::ZymNavigator::instance().setNavigator(nullptr);
     delete navigator_;
     server_.stop();
-    zym::ZymRetryClock::install({}, {});
-    zym::ZymControllerHooks::reset();
-    zym::ZymFavoritesStore::setApplicationStore(nullptr);
-    zym::ZymDataClient::client().resetForTesting();
   }
 
   // A started controller whose waits the test runs by hand (runScheduled).
@@ -176,6 +169,7 @@ class ControllerTest : public ::testing::Test {
     std::function<void()> action;
   };
 
+  testsupport::ScopedDataContext dataContext_;
   backend::LocalBackend server_;
   std::shared_ptr<zym::ZymDataProvider> provider_;
   std::vector<Scheduled> scheduled_;

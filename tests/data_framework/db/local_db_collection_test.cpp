@@ -1,6 +1,7 @@
 #include "data_framework/db/local_db_collection.h"
 #include "data_framework/db/local_db_error.h"
 #include "tests/data_framework/db/local_db_test_support.h"
+#include "tests/support/scoped_data_context.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ class LocalDbCollectionTest : public ::testing::Test {
     return LocalDbCollection::open(path(), tables);
   }
 
+  testsupport::ScopedDataContext dataContext_;
   QTemporaryDir dir_;
 };
 

@@ -10,6 +10,7 @@
 #include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_table.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/scoped_data_context.h"
 
 #include <QTemporaryDir>
 
@@ -38,7 +39,6 @@ class LocalDbRecordsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     auto& client = zym::ZymDataClient::client();
-    client.resetForTesting();
     auto provider = std::make_shared<zym::ZymDataProvider>();
     client.registerDataItem(std::make_shared<Squad>(), provider);
     client.registerDataItem(std::make_shared<SquadMember>(), provider);
@@ -47,7 +47,6 @@ class LocalDbRecordsTest : public ::testing::Test {
     client.registerDataItem(std::make_shared<Photo>(), provider);
     client.registerDataItem(std::make_shared<Haunted>(), provider);
   }
-  void TearDown() override { zym::ZymDataClient::client().resetForTesting(); }
 
   // A store on the test's directory, initialised; each call is a new instance, as after a
   // restart of the program.
@@ -113,6 +112,7 @@ class LocalDbRecordsTest : public ::testing::Test {
     return ids;
   }
 
+  testsupport::ScopedDataContext dataContext_;
   QTemporaryDir dir_;
   qint64 nowMs_ = 5'000'000;
 };

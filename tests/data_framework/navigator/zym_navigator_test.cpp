@@ -3,6 +3,7 @@
 #include "platform/reactive/controller_registry.h"
 #include "platform/routing/navigator.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/scoped_data_context.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -39,8 +40,6 @@ class ZymNavigatorTest : public ::testing::Test {
   }
 
   ~ZymNavigatorTest() override {
-    ZymNavigator::instance().setNavigator(nullptr);
-    ZymNavigator::instance().setDefaultLastPageAction({});
     navigator_.reset();
     QCoreApplication::processEvents();
   }
@@ -63,6 +62,7 @@ class ZymNavigatorTest : public ::testing::Test {
     return result;
   }
 
+  testsupport::ScopedDataContext dataContext_;
   reactive::ControllerRegistry registry_;
   std::unique_ptr<routing::Navigator> navigator_;
 };

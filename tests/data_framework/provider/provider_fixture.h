@@ -18,6 +18,7 @@
 #include "platform/preferences/preference_store.h"
 #include "platform/runtime/debug_print.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/scoped_data_context.h"
 
 namespace providertest {
 
@@ -80,17 +81,12 @@ class ProviderTest : public ::testing::Test {
     recordedSleeps().clear();
     fixedUniform() = 0.5;
     zym::ZymRetryClock::install(&recordSleep, [] { return fixedUniform(); });
-    previousShowError = zym::ZymDataProvider::showError();
     previousSink = runtime::setPrintSink([this](const QString& line) { log << line; });
     provider = makeProvider();
   }
 
   void TearDown() override {
     runtime::setPrintSink(previousSink);
-    zym::ZymRetryClock::install({}, {});
-    zym::ZymUnauthorizedDispatch::reset();
-    zym::ZymRequestOutcome::observer() = {};
-    zym::ZymDataProvider::showError() = previousShowError;
   }
 
   [[nodiscard]] std::shared_ptr<zym::ZymDataProvider> makeProvider(QString version = "1.9.620") {
@@ -129,6 +125,7 @@ class ProviderTest : public ::testing::Test {
     return false;
   }
 
+  testsupport::ScopedDataContext dataContext;
   QTemporaryDir dir;
   backend::LocalBackend server;
   std::shared_ptr<preferences::PreferenceStore> preferences;
@@ -139,7 +136,6 @@ class ProviderTest : public ::testing::Test {
   std::shared_ptr<zym::ZymDataProvider> provider;
   QStringList log;
   runtime::PrintSink previousSink;
-  zym::ZymDataProvider::ShowError previousShowError;
 };
 
 // Runs a call and hands back the exception it failed with; fails the test on success.

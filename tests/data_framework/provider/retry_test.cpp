@@ -51,6 +51,7 @@ TEST(ZymRetryTest, StopsAtOnceOnProgrammingErrorsAndOtherwiseUsesEveryAttempt) {
       {"state error", std::make_exception_ptr(runtime::StateError("bad state")), 4, 1},
       {"argument error", std::make_exception_ptr(runtime::ArgumentError("bad arg")), 4, 1},
   };
+  const testsupport::ScopedDataContext dataContext;
   zym::ZymRetryClock::install(&recordSleep, [] { return 0.5; });
   for (const Case& c : cases) {
     recordedSleeps().clear();
@@ -61,7 +62,6 @@ TEST(ZymRetryTest, StopsAtOnceOnProgrammingErrorsAndOtherwiseUsesEveryAttempt) {
     EXPECT_EQ(calls, c.expectedCalls) << c.name;
     EXPECT_EQ(recordedSleeps().size(), static_cast<size_t>(c.expectedCalls - 1)) << c.name;
   }
-  zym::ZymRetryClock::install({}, {});
 }
 
 TEST_F(ProviderTest, ASimpleRequestReadsTheResultsOfItsAnswer) {

@@ -167,7 +167,7 @@ TEST_F(ReferentsTest, GetReferentAsyncReadsAMissingReferentOnceAndThenUsesTheCac
 
 TEST(AllReferencesTest, EveryReferencePathOfTheTypeButOwnerThroughItsTableParts) {
   // Registration alone (no server) is enough for the paths.
-  zym::ZymDataClient::client().resetForTesting();
+  const testsupport::ScopedDataContext dataContext;
   auto& client = zym::ZymDataClient::client();
   client.registerDataItem(std::make_shared<RqCity>());
   client.registerDataItem(std::make_shared<RqStage>());
@@ -176,7 +176,6 @@ TEST(AllReferencesTest, EveryReferencePathOfTheTypeButOwnerThroughItsTableParts)
   EXPECT_EQ(ZymDataRequest::addAllReferences(ZymItemType::of<RqTeam>()),
             (QStringList{"cityId", "stageId", "sponsorId", "players", "players.cityId"}));
   EXPECT_EQ(ZymDataRequest::addAllReferences(ZymItemType::of<RqPlayer>()), QStringList{"cityId"});
-  client.resetForTesting();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "data_framework/transport/zym_server_params.h"
 #include "platform/runtime/debug_print.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/scoped_data_context.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,6 @@ inline QCoro::Task<> recordWait(std::chrono::milliseconds delay) {
 class RequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zym::ZymDataClient::client().resetForTesting();
-    zym::ZymFieldUsage::resetForTesting();
     recordedWaits().clear();
     // The middle of the random range: every wait is exactly its nominal length.
     zym::ZymRetryClock::install(&recordWait, [] { return 0.5; });
@@ -99,16 +98,13 @@ class RequestTest : public ::testing::Test {
     ASSERT_TRUE(server_.start());
     provider_ = testsupport::providerFor(server_);
     testsupport::registerTypes<RqCity, RqTournament, RqStage, RqPlayer, RqTeam, RqFile, RqPhoto,
-                               RqUpload>(provider_);
+                               RqUpload>(provider_, server_);
     RqUpload::ownPosts().clear();
   }
 
   void TearDown() override {
     server_.stop();
-    zym::ZymRetryClock::install({}, {});
-    zym::ZymLocalStoreAccess::install(nullptr);
     runtime::setPrintSink(previousSink_);
-    zym::ZymDataClient::client().resetForTesting();
   }
 
   template <class T>
@@ -146,6 +142,7 @@ class RequestTest : public ::testing::Test {
     return {};
   }
 
+  testsupport::ScopedDataContext dataContext_;
   backend::LocalBackend server_;
   std::shared_ptr<zym::ZymDataProvider> provider_;
   QStringList lines_;

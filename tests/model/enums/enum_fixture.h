@@ -3,6 +3,7 @@
 #include "data_framework/records/zym_data_client.h"
 #include "model/enums/enum_localization.h"
 #include "model/enums/enum_registration.h"
+#include "tests/support/scoped_data_context.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,16 @@ class EnumTest : public ::testing::Test {
  protected:
   using Language = enum_localization::EnumLanguage;
 
+  testsupport::ScopedDataContext dataContext_;
+
   void SetUp() override {
-    client().resetForTesting();
-    client().hasNavigationContext = [] { return true; };
+    client().setNavigationContextProbe([] { return true; });
     useContextLanguage(Language::english);
     model::registerEnumerations(client());
   }
 
   void TearDown() override {
     enum_localization::setLocalizationSource({});
-    client().hasNavigationContext = nullptr;
-    client().resetForTesting();
   }
 
   static zym::ZymDataClient& client() { return zym::ZymDataClient::client(); }

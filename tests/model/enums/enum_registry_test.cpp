@@ -281,11 +281,11 @@ TEST_F(EnumTest, RegistryFollowsTheLanguageOnlyAfterARefresh) {
   EXPECT_EQ(EMatchStatus::over()->name(), QStringLiteral("Итог матча"));
   EXPECT_EQ(EMatchStatus::fromValue(5)->name(), QStringLiteral("Finished"));
 
-  client().hasNavigationContext = [] { return false; };
+  client().setNavigationContextProbe([] { return false; });
   client().initializeEnums();
   EXPECT_EQ(EMatchStatus::getAllValues()[5]->name(), QStringLiteral("Finished"));
 
-  client().hasNavigationContext = [] { return true; };
+  client().setNavigationContextProbe([] { return true; });
   client().initializeEnums();
   EXPECT_EQ(EMatchStatus::getAllValues()[5]->name(), QStringLiteral("Итог матча"));
   EXPECT_EQ(EMatchStatus::getAllValues().size(), 7u);

@@ -6,6 +6,7 @@
 #include "data_framework/records/zym_field_usage.h"
 #include "model/enums/enum_registration.h"
 #include "model/generated/register_all_record_types.h"
+#include "tests/support/scoped_data_context.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,12 @@ namespace modeltest {
 class RegisteredModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    zym::ZymDataClient::client().resetForTesting();
-    zym::ZymEnum::resetForTesting();
-    zym::ZymFieldUsage::resetForTesting();
     model::registerAllRecordTypes(zym::ZymDataClient::client(), provider);
     model::registerEnumerations(zym::ZymDataClient::client(), provider);
   }
-  void TearDown() override { zym::ZymDataClient::client().resetForTesting(); }
-
   [[nodiscard]] static zym::ZymDataClient& client() { return zym::ZymDataClient::client(); }
 
+  testsupport::ScopedDataContext dataContext_;
   std::shared_ptr<zym::ZymDataProvider> provider = std::make_shared<zym::ZymDataProvider>();
 };
 
