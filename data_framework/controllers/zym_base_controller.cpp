@@ -20,8 +20,8 @@ ZymBaseController::ZymBaseController(ZymBaseControllerOptions options)
       requestOnInit_(options.requestOnInit),
       master_(options.masterController),
       controllerMode_(options.controllerMode.value_or(defaultDataControllerMode)),
-      autoRepeate_(options.autoRepeate),
-      autoRepeateCount_(options.autoRepeateCount),
+      autoRepeat_(options.autoRepeat),
+      autoRepeatCount_(options.autoRepeatCount),
       filter_(std::make_unique<ZymControllerFilter>(this)),
       scheduler_(routing::timerScheduler()) {
   // The handler may outlive the controller inside the server connection.

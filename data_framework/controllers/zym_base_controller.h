@@ -42,8 +42,8 @@ class ZymBaseController;
 struct ZymBaseControllerOptions final {
   bool requestOnInit = false;
   ZymBaseController* masterController = nullptr;
-  bool autoRepeate = false;
-  int autoRepeateCount = 10;
+  bool autoRepeat = false;
+  int autoRepeatCount = 10;
   std::optional<ZymDataControllerMode> controllerMode = std::nullopt;
   // None: the base record type.
   ZymItemType dataType = {};
@@ -82,10 +82,10 @@ class ZymBaseController : public reactive::Controller {
   void setRequestOnInit(bool value) { requestOnInit_ = value; }
   [[nodiscard]] bool autoSelectFirstItem() const { return autoSelectFirstItem_; }
   void setAutoSelectFirstItem(bool value) { autoSelectFirstItem_ = value; }
-  [[nodiscard]] bool autoRepeate() const { return autoRepeate_; }
-  void setAutoRepeate(bool value) { autoRepeate_ = value; }
-  [[nodiscard]] int autoRepeateCount() const { return autoRepeateCount_; }
-  void setAutoRepeateCount(int value) { autoRepeateCount_ = value; }
+  [[nodiscard]] bool autoRepeat() const { return autoRepeat_; }
+  void setAutoRepeate(bool value) { autoRepeat_ = value; }
+  [[nodiscard]] int autoRepeatCount() const { return autoRepeatCount_; }
+  void setAutoRepeateCount(int value) { autoRepeatCount_ = value; }
   // Reference paths read with list requests and favourites; none: every path of the type.
   [[nodiscard]] const std::optional<QStringList>& referenceList() const { return referenceList_; }
   void setReferenceList(std::optional<QStringList> list) { referenceList_ = std::move(list); }
@@ -234,7 +234,7 @@ class ZymBaseController : public reactive::Controller {
   [[nodiscard]] QCoro::Task<> postSelectedItem();
   [[nodiscard]] QCoro::Task<> postItems(ZymRecordList items);
   // Queues a record for posting in the background; failed batches are retried every second
-  // and a record is dropped after autoRepeateCount failed attempts.
+  // and a record is dropped after autoRepeatCount failed attempts.
   void postItemQueue(ZymDataItemPtr item, BatchHandler onFailure = {}, BatchHandler onSuccess = {});
   // Deletes the selected record; without one it fails with ZymDataException.
   [[nodiscard]] QCoro::Task<> deleteItem(bool goBack = true);
@@ -292,8 +292,8 @@ class ZymBaseController : public reactive::Controller {
   ZymRecordList postQueue_;
   ZymRecordList postingItems_;
   bool isPosting_ = false;
-  bool autoRepeate_;
-  int autoRepeateCount_;
+  bool autoRepeat_;
+  int autoRepeatCount_;
   std::unique_ptr<ZymControllerFilter> filter_;
   ZymOnRetry onRetry_;
   reactive::Observable<ZymDataItemPtr> selectedItem_;

@@ -92,8 +92,8 @@ QCoro::Task<ZymRecordList> ZymBaseController::doRequestItems(
     std::optional<ZymDataRequestParams> filter) {
   ZymDataRequest request(dataType_, storageType());
   ZymDataRequestParams params = filter ? std::move(*filter) : getRequestFilter();
-  ZymRequestItemsOptions options{.autoRepeate = autoRepeate_,
-                                 .autoRepeateCount = autoRepeateCount_,
+  ZymRequestItemsOptions options{.autoRepeat = autoRepeat_,
+                                 .autoRepeatCount = autoRepeatCount_,
                                  .loadReference = referenceList_,
                                  .userRetryIf = retryPredicate()};
   ZymRecordList list = co_await request.requestItems(std::move(params), std::move(options));

@@ -235,7 +235,7 @@ QCoro::Task<> ZymBaseController::runPostQueue(BatchHandler onFailure, BatchHandl
       postFailures_.insert(key, 1);
     } else {
       const int failures = *count + 1;
-      if (failures >= autoRepeateCount_) {
+      if (failures >= autoRepeatCount_) {
         postFailures_.remove(key);
         continue;
       }

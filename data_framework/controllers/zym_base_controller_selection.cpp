@@ -49,8 +49,8 @@ QCoro::Task<ZymDataItemPtr> ZymBaseController::refreshItem(ZymDataItemPtr item,
   byId.add(item->primaryKeyField(), item->id(), ZymComparisonOperator::Equal);
   ZymDataRequestParams params({.referenceList = references, .showDeletedObjects = true, .compare = byId});
   ZymDataRequest request(dataType_, storageType());
-  ZymRequestItemOptions options{.autoRepeate = autoRepeate_,
-                                .autoRepeateCount = autoRepeateCount_,
+  ZymRequestItemOptions options{.autoRepeat = autoRepeat_,
+                                .autoRepeatCount = autoRepeatCount_,
                                 .filter = std::move(params),
                                 .loadReference = references,
                                 .retryIf = retryPredicate()};

@@ -23,8 +23,8 @@ namespace zym {
 struct ZymDataControllerOptions final {
   bool requestOnInit = true;
   ZymBaseController* masterController = nullptr;
-  bool autoRepeate = false;
-  int autoRepeateCount = 10;
+  bool autoRepeat = false;
+  int autoRepeatCount = 10;
   std::optional<ZymDataControllerMode> controllerMode = std::nullopt;
 };
 
@@ -39,8 +39,8 @@ class ZymDataController : public ZymBaseController {
   explicit ZymDataController(ZymDataControllerOptions options = {})
       : ZymBaseController({.requestOnInit = options.requestOnInit,
                            .masterController = options.masterController,
-                           .autoRepeate = options.autoRepeate,
-                           .autoRepeateCount = options.autoRepeateCount,
+                           .autoRepeat = options.autoRepeat,
+                           .autoRepeatCount = options.autoRepeatCount,
                            .controllerMode = options.controllerMode,
                            .dataType = ZymItemType::of<T>()}),
         controllerId_(Guid::newGuid()) {}
@@ -106,11 +106,11 @@ class ZymDataController : public ZymBaseController {
 
   // One read of T in the controller's storage; the list, selection and status stay as they are.
   [[nodiscard]] QCoro::Task<std::vector<Item>> selectItems(
-      ZymDataRequestParams params, int autoRepeateCount = 3,
+      ZymDataRequestParams params, int autoRepeatCount = 3,
       std::shared_ptr<ZymCancelToken> cancelToken = nullptr,
       std::optional<QStringList> loadReference = std::nullopt) const {
     return ZymDataItem::select<T>(std::move(params),
-                                  ZymSelectOptions{.autoRepeateCount = autoRepeateCount,
+                                  ZymSelectOptions{.autoRepeatCount = autoRepeatCount,
                                                    .cancelToken = std::move(cancelToken),
                                                    .loadReference = std::move(loadReference),
                                                    .storageType = storageType()});

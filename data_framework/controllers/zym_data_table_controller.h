@@ -49,8 +49,8 @@ class ZymDataTableController : public ZymDataController<T> {
   ZymDataTableController(ZymBaseController* masterController, QString tableFieldName)
       : ZymDataController<T>({.requestOnInit = false,
                               .masterController = masterController,
-                              .autoRepeate = false,
-                              .autoRepeateCount = 10}),
+                              .autoRepeat = false,
+                              .autoRepeatCount = 10}),
         tableFieldName_(std::move(tableFieldName)) {}
 
   [[nodiscard]] const QString& tableFieldName() const { return tableFieldName_; }

@@ -16,8 +16,8 @@ class ZymImageController : public ZymDataController<T> {
       std::optional<ZymDataRequestParams> filter) override {
     ZymDataRequest request(ZymItemType::of<T>(), ZymDataStorageType::server);
     ZymDataRequestParams params = filter ? std::move(*filter) : this->getRequestFilter();
-    ZymRequestItemsOptions options{.autoRepeate = this->autoRepeate(),
-                                   .autoRepeateCount = this->autoRepeateCount(),
+    ZymRequestItemsOptions options{.autoRepeat = this->autoRepeat(),
+                                   .autoRepeatCount = this->autoRepeatCount(),
                                    .loadReference = this->referenceList(),
                                    .userRetryIf = this->retryPredicate()};
     ZymRecordList list = co_await request.requestItems(std::move(params), std::move(options));

@@ -141,8 +141,8 @@ void ZymSignIn::startStoringToken(const QString& token) {
 ZymBaseRequestOptions ZymSignIn::connectStepOptions(ZymOnRetry onRetry) const {
   ZymBaseRequestOptions options;
   options.timeout = provider_->timings().authRequestTimeout;
-  options.autoRepeate = true;
-  options.autoRepeateCount = provider_->activeConnects() > 0 ? 3 : 10;
+  options.autoRepeat = true;
+  options.autoRepeatCount = provider_->activeConnects() > 0 ? 3 : 10;
   options.onRetry = std::move(onRetry);
   return options;
 }

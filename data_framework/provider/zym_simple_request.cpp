@@ -77,7 +77,7 @@ std::vector<nlohmann::ordered_json> resultsOf(const nlohmann::ordered_json& answ
 // the same request; a repeat of an older call never touches a newer one.
 std::shared_ptr<ZymCancelToken> startCall(ZymSimpleRequestState& state) {
   if (state.ownToken && state.token && !state.token->isCancelled()) {
-    state.token->calcel();
+    state.token->cancel();
   }
   std::shared_ptr<ZymCancelToken> token = ZymCancelToken::current();
   state.ownToken = !token;
@@ -131,13 +131,13 @@ QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
       [state, token, body, url, provider] {
         return simpleAttempt(state, token, body, url, provider);
       };
-  if (!call.autoRepeate) {
+  if (!call.autoRepeat) {
     auto once = attempt();
     std::vector<nlohmann::ordered_json> items = co_await std::move(once);
     co_return items;
   }
   ZymRetryOptions retry;
-  retry.maxAttempts = call.options.autoRepeateCount;
+  retry.maxAttempts = call.options.autoRepeatCount;
   retry.delayFactor = std::chrono::milliseconds(200);
   retry.randomizationFactor = 0.25;
   retry.maxDelay = std::chrono::milliseconds(30000);

@@ -28,7 +28,7 @@ struct ZymSimpleValue<QString> {
 };
 
 struct ZymSimpleRequestOptions final {
-  int autoRepeateCount = 1000;
+  int autoRepeatCount = 1000;
   // The caller's repeat test; none repeats every failure the fixed rules allow.
   ZymRetryIf retryIf = {};
 };
@@ -46,7 +46,7 @@ struct ZymSimpleRequestState final {
 namespace detail {
 // One call of a simple request, as requestItems was given it.
 struct ZymSimpleCall final {
-  bool autoRepeate = false;
+  bool autoRepeat = false;
   ZymDataRequestParams params{};
   // Appended to the server address ("/Api/GetRights").
   QString functionPath;
@@ -90,12 +90,12 @@ class ZymSimpleRequest final {
  public:
   ZymSimpleRequest() : state_(std::make_shared<ZymSimpleRequestState>()) {}
 
-  [[nodiscard]] QCoro::Task<std::vector<T>> requestItems(bool autoRepeate,
+  [[nodiscard]] QCoro::Task<std::vector<T>> requestItems(bool autoRepeat,
                                                          ZymDataRequestParams params,
                                                          QString functionPath,
                                                          std::shared_ptr<ZymDataProvider> provider,
                                                          ZymSimpleRequestOptions options = {}) {
-    return detail::zymSimpleRequestItems<T>(state_, {.autoRepeate = autoRepeate,
+    return detail::zymSimpleRequestItems<T>(state_, {.autoRepeat = autoRepeat,
                                                      .params = std::move(params),
                                                      .functionPath = std::move(functionPath),
                                                      .provider = std::move(provider),

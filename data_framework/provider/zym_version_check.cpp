@@ -28,7 +28,7 @@ QCoro::Task<int> ZymVersionCheck::check() {
   const auto bound = ZymCancelToken::create();
   QTimer timer;
   timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, [bound] { bound->calcel(); });
+  QObject::connect(&timer, &QTimer::timeout, [bound] { bound->cancel(); });
   timer.start(provider_->timings().versionCheckBound);
   ZymBaseRequestOptions options;
   options.headers = provider_->getAuthorizationHeader();

@@ -18,22 +18,22 @@ ZymDataItemPtr ZymItemList::add(const ZymDataItemPtr& item) {
   if (found == positions_.constEnd()) {
     positions_.insert(key, static_cast<int>(entries_.size()));
     keys_.push_back(key);
-    entries_.push_back(ZymDataCashedItem{item});
+    entries_.push_back(ZymDataCachedItem{item});
     return item;
   }
-  ZymDataCashedItem& entry = entries_[*found];
+  ZymDataCachedItem& entry = entries_[*found];
   const ZymDataItemPtr& cached = entry.item;
   if (cached != item && cached && typeid(*cached) == typeid(*item)) {
     // Only what the newer copy carries: a partial answer must not wipe the rest.
     cached->copyFieldValues(*item, {.onlySetFields = true});
-    entry = ZymDataCashedItem{cached};
+    entry = ZymDataCachedItem{cached};
     return cached;
   }
-  entry = ZymDataCashedItem{item};
+  entry = ZymDataCachedItem{item};
   return item;
 }
 
-const ZymDataCashedItem* ZymItemList::getItem(const QString& key) const {
+const ZymDataCachedItem* ZymItemList::getItem(const QString& key) const {
   const auto found = positions_.constFind(key);
   return found == positions_.constEnd() ? nullptr : &entries_[*found];
 }
@@ -224,7 +224,7 @@ void ZymDataClient::addItemsToCache(const ZymRecordList& items, const QString& /
 
 ZymDataItemPtr ZymDataClient::getItemsFromCache(const ZymItemType& type, const QString& id,
                                                 bool allowNull) const {
-  const ZymDataCashedItem* cached = entry(type).cache_.getItem(id);
+  const ZymDataCachedItem* cached = entry(type).cache_.getItem(id);
   if (cached != nullptr) return cached->item;
   if (allowNull) return nullptr;
   return getNewObject(type);
@@ -245,9 +245,9 @@ const std::vector<ZymTypeEntry*>& ZymDataClient::subtypesOf(ZymTypeEntry& typeEn
 ZymDataItemPtr ZymDataClient::getItemsFromCacheTyped(const ZymItemType& type,
                                                      const QString& id) const {
   ZymTypeEntry& typeEntry = entry(type);
-  if (const ZymDataCashedItem* cached = typeEntry.cache_.getItem(id)) return cached->item;
+  if (const ZymDataCachedItem* cached = typeEntry.cache_.getItem(id)) return cached->item;
   for (ZymTypeEntry* subtype : subtypesOf(typeEntry)) {
-    if (const ZymDataCashedItem* cached = subtype->cache_.getItem(id)) return cached->item;
+    if (const ZymDataCachedItem* cached = subtype->cache_.getItem(id)) return cached->item;
   }
   return nullptr;
 }

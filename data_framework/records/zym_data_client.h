@@ -18,7 +18,7 @@ class ZymDataContext;
 class ZymDataProvider;
 
 // One cache entry: the cached instance.
-struct ZymDataCashedItem {
+struct ZymDataCachedItem {
   ZymDataItemPtr item;
 };
 
@@ -31,13 +31,13 @@ class ZymItemList final {
   // holds (fields it does not hold keep their cached values) and stays; otherwise the new
   // item becomes the cached instance. Returns the instance kept (null when not cached).
   ZymDataItemPtr add(const ZymDataItemPtr& item);
-  [[nodiscard]] const ZymDataCashedItem* getItem(const QString& key) const;
+  [[nodiscard]] const ZymDataCachedItem* getItem(const QString& key) const;
   [[nodiscard]] QStringList keys() const;
   [[nodiscard]] int size() const { return static_cast<int>(entries_.size()); }
   void clear();
 
  private:
-  std::vector<ZymDataCashedItem> entries_;
+  std::vector<ZymDataCachedItem> entries_;
   std::vector<QString> keys_;
   QHash<QString, int> positions_;
 };

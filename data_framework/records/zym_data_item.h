@@ -97,8 +97,8 @@ inline constexpr const char* kZymEmptyGuid = "00000000-0000-0000-0000-0000000000
 
 // Options of getById.
 struct ZymGetByIdOptions {
-  bool autoRepeate = false;
-  int autoRepeateCount = 1000;
+  bool autoRepeat = false;
+  int autoRepeatCount = 1000;
   // Reference paths to read with the record; none: every reference path of the type.
   std::optional<QStringList> loadReference{};
 };
@@ -106,7 +106,7 @@ struct ZymGetByIdOptions {
 // Options of select.
 struct ZymSelectOptions {
   // Attempts in all; 0 makes one attempt without repeats.
-  int autoRepeateCount = 3;
+  int autoRepeatCount = 3;
   std::shared_ptr<ZymCancelToken> cancelToken{};
   std::optional<QStringList> loadReference{};
   ZymDataStorageType storageType = ZymDataStorageType::server;

@@ -11,8 +11,8 @@ namespace zym {
 QCoro::Task<ZymRecordList> ZymDataItem::selectRecords(ZymItemType type, ZymDataRequestParams filter,
                                                       ZymSelectOptions options) {
   ZymDataRequest request(type, options.storageType);
-  ZymRequestItemsOptions itemsOptions{.autoRepeate = options.autoRepeateCount > 0,
-                                      .autoRepeateCount = options.autoRepeateCount,
+  ZymRequestItemsOptions itemsOptions{.autoRepeat = options.autoRepeatCount > 0,
+                                      .autoRepeatCount = options.autoRepeatCount,
                                       .cancelToken = std::move(options.cancelToken),
                                       .loadReference = std::move(options.loadReference)};
   auto reading = request.requestItems(std::move(filter), std::move(itemsOptions));

@@ -95,7 +95,7 @@ QCoro::Task<ZymRecordList> ZymDataRequest::requestItems(ZymDataRequestParams par
 QCoro::Task<ZymRecordList> ZymDataRequest::requestFromServer(ZymDataRequestParams params,
                                                              ZymRequestItemsOptions options) {
   ZymRetryOptions retry =
-      zymItemRequestRetryOptions(options.autoRepeate ? options.autoRepeateCount : 1);
+      zymItemRequestRetryOptions(options.autoRepeat ? options.autoRepeatCount : 1);
   // The token every attempt tests; cancelling it also ends a wait between attempts.
   retry.cancelToken = options.cancelToken ? options.cancelToken : ZymCancelToken::current();
   for (int attemptNo = 1;; ++attemptNo) {
@@ -254,8 +254,8 @@ QCoro::Task<ZymRecordList> ZymDataRequest::loadDataAndReferences(
 QCoro::Task<ZymDataItemPtr> ZymDataRequest::requestItem(ZymRequestItemOptions options) {
   ZymDataRequestParams params = options.filter ? options.filter->clone() : ZymDataRequestParams();
   params.setCount(1);
-  ZymRequestItemsOptions itemsOptions{.autoRepeate = options.autoRepeate,
-                                      .autoRepeateCount = options.autoRepeateCount,
+  ZymRequestItemsOptions itemsOptions{.autoRepeat = options.autoRepeat,
+                                      .autoRepeatCount = options.autoRepeatCount,
                                       .function = options.function,
                                       .loadReference = options.loadReference,
                                       .userRetryIf = options.retryIf};

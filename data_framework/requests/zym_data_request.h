@@ -23,9 +23,9 @@ class ZymCancelToken;
 
 // Named arguments of requestItems.
 struct ZymRequestItemsOptions final {
-  bool autoRepeate = true;
+  bool autoRepeat = true;
   // Attempts in all (0 and 1 both mean one).
-  int autoRepeateCount = 10;
+  int autoRepeatCount = 10;
   // None: the current token of the flow.
   std::shared_ptr<ZymCancelToken> cancelToken = nullptr;
   // A path of its own instead of the type's endpoint.
@@ -39,8 +39,8 @@ struct ZymRequestItemsOptions final {
 
 // Named arguments of requestItem.
 struct ZymRequestItemOptions final {
-  bool autoRepeate = false;
-  int autoRepeateCount = 1000;
+  bool autoRepeat = false;
+  int autoRepeatCount = 1000;
   // Copied; the copy asks for one record.
   std::optional<ZymDataRequestParams> filter = std::nullopt;
   QString function = {};

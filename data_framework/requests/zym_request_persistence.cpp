@@ -75,8 +75,8 @@ QCoro::Task<ZymDataItemPtr> ZymRequestPersistence::getById(ZymDataItemPtr record
   ZymDataItemPtr found;
   if (self->storageType() == ZymDataStorageType::server) {
     ZymDataRequest request(self->itemType());
-    ZymRequestItemOptions itemOptions{.autoRepeate = options.autoRepeate,
-                                      .autoRepeateCount = options.autoRepeateCount,
+    ZymRequestItemOptions itemOptions{.autoRepeat = options.autoRepeat,
+                                      .autoRepeatCount = options.autoRepeatCount,
                                       .filter = std::move(filter),
                                       .loadReference = options.loadReference};
     auto reading = request.requestItem(std::move(itemOptions));
@@ -107,8 +107,8 @@ QCoro::Task<ZymDataItemPtr> ZymRequestPersistence::selectRecordFromDb(
   ZymDataRequestParams filter = byIdFilter(record);
   filter.setShowDeletedObjects(true);
   ZymDataRequest request(record.itemType(), record.storageType());
-  ZymRequestItemOptions itemOptions{.autoRepeate = true,
-                                    .autoRepeateCount = 3,
+  ZymRequestItemOptions itemOptions{.autoRepeat = true,
+                                    .autoRepeatCount = 3,
                                     .filter = std::move(filter),
                                     .loadReference = std::move(referenceList)};
   auto reading = request.requestItem(std::move(itemOptions));

@@ -16,8 +16,8 @@ struct ZymBaseRequestOptions final {
   std::optional<nlohmann::ordered_json> params = std::nullopt;
   // Connect and receive time-out; none: 15 s and 120 s.
   std::optional<std::chrono::milliseconds> timeout = std::nullopt;
-  bool autoRepeate = false;
-  int autoRepeateCount = 1000;
+  bool autoRepeat = false;
+  int autoRepeatCount = 1000;
   ZymOnRetry onRetry = {};
   // The request log shows only the keys of params (social sign-in payloads).
   bool maskAllParams = false;

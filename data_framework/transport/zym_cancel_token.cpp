@@ -15,7 +15,7 @@ std::shared_ptr<ZymCancelToken> ZymCancelToken::create() {
   return std::make_shared<ZymCancelToken>();
 }
 
-void ZymCancelToken::calcel() {
+void ZymCancelToken::cancel() {
   cancelled_ = true;
   handle_->cancel(ZymOperationCancelled::toString());
 }

@@ -33,8 +33,8 @@ class ZymCancelToken final {
 
   // Cancels the token and its handle; a token cannot be reset. (The name is the one every
   // caller of the framework uses.)
-  void calcel();
-  // True once calcel() ran or the handle was cancelled by any other means.
+  void cancel();
+  // True once cancel() ran or the handle was cancelled by any other means.
   [[nodiscard]] bool isCancelled() const;
   // Throws ZymOperationCancelled when cancelled.
   void throwIfCancelled() const;

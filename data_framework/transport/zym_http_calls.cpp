@@ -93,8 +93,8 @@ QCoro::Task<nlohmann::ordered_json> ZymHttpCalls::baseRequest(QString function, 
     }
     deadline = options.timeout;
   }
-  const int maxAttempts = options.autoRepeateCount;
-  const bool repeat = options.autoRepeate;
+  const int maxAttempts = options.autoRepeatCount;
+  const bool repeat = options.autoRepeat;
   ZymOnRetry onRetry = options.onRetry;
   Attempt call{.function = std::move(function),
                .method = std::move(method),

@@ -77,7 +77,7 @@ TEST_F(ControllerTest, ACancelledRefreshPutsTheStatusBack) {
   ASSERT_TRUE(testsupport::waitUntil([this] { return server_.heldCount() == 1; }));
   EXPECT_TRUE(teams->publishedStatus().value().isLoading());
 
-  token->calcel();
+  token->cancel();
   EXPECT_THROW(testsupport::runTask(std::move(refresh)), zym::ZymOperationCancelled);
   EXPECT_EQ(teams->status(), ZymControllerStatus::success());
   EXPECT_EQ(teams->publishedStatus().value(), ZymControllerStatus::success());
@@ -111,7 +111,7 @@ TEST_F(ControllerTest, RequestsRepeatOnlyWhatMayBeRepeatedAndOnlyWhileTheControl
   struct Case {
     const char* title;
     backend::BackendReply reply;
-    bool autoRepeate;
+    bool autoRepeat;
     bool closeWhileWaiting;
     std::size_t requests;
   };
@@ -128,7 +128,7 @@ TEST_F(ControllerTest, RequestsRepeatOnlyWhatMayBeRepeatedAndOnlyWhileTheControl
     server_.clearScripts();
     server_.failAlways("/Api/CtTeam", c.reply);
     auto teams = make<TeamsController>(zym::ZymDataControllerOptions{
-        .requestOnInit = false, .autoRepeate = c.autoRepeate, .autoRepeateCount = 4});
+        .requestOnInit = false, .autoRepeat = c.autoRepeat, .autoRepeatCount = 4});
     static TeamsController* closing = nullptr;
     closing = c.closeWhileWaiting ? teams.get() : nullptr;
     zym::ZymRetryClock::install(

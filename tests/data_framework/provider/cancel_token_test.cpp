@@ -18,7 +18,7 @@ TEST(ZymCancelTokenTest, CancellingTheTokenCancelsItsHandleForGood) {
   const auto token = ZymCancelToken::create();
   EXPECT_FALSE(token->isCancelled());
   EXPECT_NO_THROW(token->throwIfCancelled());
-  token->calcel();
+  token->cancel();
   EXPECT_TRUE(token->isCancelled());
   EXPECT_TRUE(token->handle()->isCancelled());
   EXPECT_THROW(token->throwIfCancelled(), ZymOperationCancelled);
@@ -67,7 +67,7 @@ TEST_F(ProviderTest, AfterAnInnerScopeEndsItsFlowSeesNoToken) {
 
 TEST_F(ProviderTest, ACallInsideACancelledScopeFailsBeforeReachingTheServer) {
   const auto token = ZymCancelToken::create();
-  token->calcel();
+  token->cancel();
   zym::ZymSimpleRequest<int> request;
   EXPECT_TRUE(
       failureOf<ZymOperationCancelled>(ZymCancelToken::runScoped<std::vector<int>>(token, [&] {
@@ -89,7 +89,7 @@ TEST_F(ProviderTest, CancellingWhileTheServerIsSilentEndsTheCallAsCancelled) {
   };
   auto call = listCall("/Api/Thing", {.cancelToken = token});
   ASSERT_TRUE(testsupport::waitUntil([&] { return server.heldCount() == 1; }));
-  token->calcel();
+  token->cancel();
   EXPECT_TRUE(failureOf<ZymOperationCancelled>(std::move(call)));
   EXPECT_TRUE(outcomes.empty());
 }
@@ -102,7 +102,7 @@ TEST_F(ProviderTest, ACancelledSimpleRequestIsNeverRepeated) {
     return request.requestItems(true, zym::ZymDataRequestParams(), "/Api/GetRights", provider);
   });
   ASSERT_TRUE(testsupport::waitUntil([&] { return server.heldCount() == 1; }));
-  token->calcel();
+  token->cancel();
   EXPECT_TRUE(failureOf<ZymOperationCancelled>(std::move(call)));
   testsupport::spinFor(20ms);
   EXPECT_EQ(server.requestsTo("/Api/GetRights").size(), 1u);

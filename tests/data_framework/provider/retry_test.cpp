@@ -113,7 +113,7 @@ TEST_F(ProviderTest, ASimpleRequestGivesUpAfterItsAttemptsWithTheLastFailure) {
   server.failAlways("/Api/GetRights", BackendReply::conflict("locked", "busy", 2000));
   zym::ZymSimpleRequest<int> request;
   const auto failure = failureOf<ZymApiException>(request.requestItems(
-      true, zym::ZymDataRequestParams(), "/Api/GetRights", provider, {.autoRepeateCount = 3}));
+      true, zym::ZymDataRequestParams(), "/Api/GetRights", provider, {.autoRepeatCount = 3}));
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->error().code, 409);
   EXPECT_EQ(server.requestsTo("/Api/GetRights").size(), 3u);
@@ -150,7 +150,7 @@ TEST_F(ProviderTest, AnUndecodableAnswerToASimpleRequestIsMalformedAndNotRepeate
   });
   zym::ZymSimpleRequest<int> request;
   const auto failure = failureOf<ZymApiException>(request.requestItems(
-      true, zym::ZymDataRequestParams(), "/Api/GetRights", provider, {.autoRepeateCount = 5}));
+      true, zym::ZymDataRequestParams(), "/Api/GetRights", provider, {.autoRepeatCount = 5}));
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->error().code, zym::zym_api_code::unexpectedAnswer);
   EXPECT_TRUE(failure->error().message.value_or("").startsWith(

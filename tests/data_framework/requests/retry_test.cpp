@@ -33,7 +33,7 @@ TEST_F(RetryTest, PassingFailuresAreRepeatedAfterGrowingWaitsUntilTheServerAnswe
   server_.failTimes(kTeams, 2, unavailable());
   ZymDataRequest request = ZymDataRequest::of<RqTeam>();
 
-  const ZymRecordList items = testsupport::runTask(read(request, {.autoRepeateCount = 3}));
+  const ZymRecordList items = testsupport::runTask(read(request, {.autoRepeatCount = 3}));
 
   EXPECT_EQ(items.size(), 1u);
   EXPECT_EQ(server_.requestsTo(kTeams).size(), 3u);
@@ -43,7 +43,7 @@ TEST_F(RetryTest, PassingFailuresAreRepeatedAfterGrowingWaitsUntilTheServerAnswe
 TEST_F(RetryTest, TheLastFailureEndsTheRequestWhenTheAttemptsAreUsedUp) {
   server_.failAlways(kTeams, unavailable());
   ZymDataRequest request = ZymDataRequest::of<RqTeam>();
-  const zym::ZymApiError error = apiFailure(read(request, {.autoRepeateCount = 3}));
+  const zym::ZymApiError error = apiFailure(read(request, {.autoRepeatCount = 3}));
   EXPECT_EQ(error.code, 503);
   EXPECT_EQ(server_.requestsTo(kTeams).size(), 3u);
   EXPECT_EQ(recordedWaits().size(), 2u);
@@ -52,7 +52,7 @@ TEST_F(RetryTest, TheLastFailureEndsTheRequestWhenTheAttemptsAreUsedUp) {
 TEST_F(RetryTest, WaitsDoubleUpToFifteenSeconds) {
   server_.failAlways(kTeams, unavailable());
   ZymDataRequest request = ZymDataRequest::of<RqTeam>();
-  (void)apiFailure(read(request, {.autoRepeateCount = 10}));
+  (void)apiFailure(read(request, {.autoRepeatCount = 10}));
   EXPECT_EQ(recordedWaits(), (std::vector<milliseconds>{
                                  milliseconds(400), milliseconds(800), milliseconds(1600),
                                  milliseconds(3200), milliseconds(6400), milliseconds(12800),
@@ -124,7 +124,7 @@ QCoro::Task<> askRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
 
 QCoro::Task<json> callRights(std::shared_ptr<zym::ZymDataProvider> provider) {
   auto calling = provider->baseRequest("GetRights", "POST", provider->serverUri() + kRights,
-                                       {.autoRepeate = true});
+                                       {.autoRepeat = true});
   json answer = co_await std::move(calling);
   co_return answer;
 }
@@ -193,7 +193,7 @@ TEST_F(RetryTest, ACancelDuringALongWaitBetweenAttemptsEndsTheCallAtOnce) {
     auto running = c.start(token, provider_);
     ASSERT_TRUE(testsupport::waitUntil([&] { return waits.asked().size() > waitsBefore; }))
         << c.name;
-    token->calcel();
+    token->cancel();
     EXPECT_THROW(testsupport::runTask(std::move(running)), zym::ZymOperationCancelled) << c.name;
     EXPECT_EQ(server_.requestsTo(c.path).size(), 1u) << c.name;
   }
@@ -208,14 +208,14 @@ TEST_F(RetryTest, TheCallersTestAndTheSwitchOffEndRepeats) {
   (void)apiFailure(read(request, {.userRetryIf = &neverRepeat}));
   EXPECT_EQ(server_.requestsTo(kTeams).size(), 1u);
 
-  (void)apiFailure(read(request, {.autoRepeate = false}));
+  (void)apiFailure(read(request, {.autoRepeat = false}));
   EXPECT_EQ(server_.requestsTo(kTeams).size(), 2u);
   EXPECT_TRUE(recordedWaits().empty());
 }
 
 TEST_F(RetryTest, ACancelledTokenEndsTheRequestBeforeAnyCall) {
   auto token = zym::ZymCancelToken::create();
-  token->calcel();
+  token->cancel();
   ZymDataRequest request = ZymDataRequest::of<RqTeam>();
   EXPECT_THROW(testsupport::runTask(read(request, {.cancelToken = token})),
                zym::ZymOperationCancelled);
@@ -228,7 +228,7 @@ TEST_F(RetryTest, CancellingWhileTheServerHoldsTheAnswerEndsWithoutRepeat) {
   ZymDataRequest request = ZymDataRequest::of<RqTeam>();
   auto running = read(request, {.cancelToken = token});
   ASSERT_TRUE(testsupport::waitUntil([&] { return server_.heldCount() == 1; }));
-  token->calcel();
+  token->cancel();
   EXPECT_THROW(testsupport::runTask(std::move(running)), zym::ZymOperationCancelled);
   EXPECT_EQ(server_.requestsTo(kTeams).size(), 1u);
   EXPECT_TRUE(recordedWaits().empty());
