@@ -92,7 +92,7 @@ class ZymLoadingScrollController : public QObject {
   void onScroll();
   void setStatus(ZymLoadingScrollStatus status);
   void failAttempt(const std::exception_ptr& failure);
-  QCoro::Task<> runLoad();
+  [[nodiscard]] QCoro::Task<> runLoad();
   void restore(int generation);
 
   LoadFunction loadFunction_;

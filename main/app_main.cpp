@@ -12,7 +12,7 @@ namespace zelvaro_main {
 
 bool isBootSmokeValue(const QByteArray& value, bool isSet) { return isSet && value == "1"; }
 
-QCoro::Task<> appMain(engine::AppContext* context) {
+[[nodiscard]] QCoro::Task<> appMain(engine::AppContext* context) {
   if (isBootSmokeValue(qgetenv("ZELVARO_BOOT_SMOKE"), qEnvironmentVariableIsSet("ZELVARO_BOOT_SMOKE"))) {
     co_await runWindowsLocalBootSmoke(context);
     co_return;

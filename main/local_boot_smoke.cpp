@@ -70,7 +70,7 @@ void enterZone(SmokeZone* zone) {
 
 }  // namespace
 
-QCoro::Task<> runWindowsLocalBootSmoke(engine::AppContext* context) {
+[[nodiscard]] QCoro::Task<> runWindowsLocalBootSmoke(engine::AppContext* context) {
   const QString logPath = qEnvironmentVariable("ZELVARO_BOOT_SMOKE_LOG");
   if (logPath.isEmpty()) {
     throw runtime::StateError(QStringLiteral("Boot smoke log missing"));

@@ -20,6 +20,6 @@ inline constexpr int kUnwritableLogExitCode = 2;
 // Throws runtime::StateError("Boot smoke log missing") when the variable is absent or empty.
 // A log that cannot be opened for writing is reported on stderr and ends the event loop
 // with kUnwritableLogExitCode; nothing else runs.
-QCoro::Task<> runWindowsLocalBootSmoke(engine::AppContext* context);
+[[nodiscard]] QCoro::Task<> runWindowsLocalBootSmoke(engine::AppContext* context);
 
 }  // namespace zelvaro_main

@@ -6,7 +6,7 @@
 
 namespace zelvaro_main {
 
-QCoro::Task<> waitAtLeast(std::chrono::milliseconds duration) {
+[[nodiscard]] QCoro::Task<> waitAtLeast(std::chrono::milliseconds duration) {
   QElapsedTimer clock;
   clock.start();
   for (;;) {

@@ -27,7 +27,7 @@ void recordWebViewUnavailable(const std::exception_ptr& error, const QString& st
 
 }  // namespace
 
-QCoro::Task<bool> initializeOptionalSocialWebView() {
+[[nodiscard]] QCoro::Task<bool> initializeOptionalSocialWebView() {
   try {
     co_return co_await login::ZymSocialLoginWidget::init(recordWebViewUnavailable);
   } catch (...) {

@@ -32,7 +32,7 @@ class ZelvaroApp final : public QWidget {
   void socialWebViewKnown(bool ready);
 
  private:
-  QCoro::Task<> prepareSocialWebView();
+  [[nodiscard]] QCoro::Task<> prepareSocialWebView();
 
   bool localBootSmoke_;
   bool initialized_ = false;

@@ -15,7 +15,7 @@ class InstanceConfig final {
   // Resolves the number from ZELVARO_INSTANCE or the first free marker slot (ports
   // 49200..49215 on 127.0.0.1) and keeps the marker for the life of the process. Only the
   // first call does anything; errors of that call pass out (see InstanceResolver).
-  static QCoro::Task<> ensureResolved();
+  [[nodiscard]] static QCoro::Task<> ensureResolved();
 
   // 0 until resolved and for the first instance.
   [[nodiscard]] static int id();

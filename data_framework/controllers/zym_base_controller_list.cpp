@@ -14,7 +14,7 @@
 namespace zym {
 namespace {
 
-QCoro::Task<bool> ready(bool value) { co_return value; }
+[[nodiscard]] QCoro::Task<bool> ready(bool value) { co_return value; }
 
 }  // namespace
 

@@ -36,7 +36,7 @@ void takeRefreshed(ZymDataItem& target, const ZymDataItem& refreshed) {
   target.setDocState(refreshed.docState());
 }
 
-QCoro::Task<> discardResult(QCoro::Task<bool> task) { (void)co_await std::move(task); }
+[[nodiscard]] QCoro::Task<> discardResult(QCoro::Task<bool> task) { (void)co_await std::move(task); }
 
 }  // namespace
 

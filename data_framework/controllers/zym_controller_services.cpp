@@ -22,7 +22,7 @@ void showError(const QPointer<routing::SnackBarService>& snackBars, const QStrin
 
 // The save-or-cancel question: Save → true, Exit Without Saving → false, anything else
 // (cancel, the dialog closed) → stay on the page.
-QCoro::Task<std::optional<bool>> askSaveOrCancel(routing::DialogService dialogs) {
+[[nodiscard]] QCoro::Task<std::optional<bool>> askSaveOrCancel(routing::DialogService dialogs) {
   QStringList buttons{QStringLiteral("Save"), QStringLiteral("Cancel"),
                       QStringLiteral("Exit Without Saving")};
   const std::optional<int> answer = co_await dialogs.ask(

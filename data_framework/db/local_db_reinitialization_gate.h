@@ -18,7 +18,7 @@ class LocalDbReinitializationGate final {
 
   // Starts the action, or joins the run in flight; completes with its outcome (a failure of
   // the action is rethrown to every caller).
-  QCoro::Task<bool> run(Action action);
+  [[nodiscard]] QCoro::Task<bool> run(Action action);
   [[nodiscard]] bool isRunning() const { return flight_ != nullptr; }
 
  private:
@@ -37,7 +37,7 @@ class LocalDbReinitializationGate final {
     void await_resume() const noexcept {}
   };
 
-  static QCoro::Task<bool> join(std::shared_ptr<Flight> flight);
+  [[nodiscard]] static QCoro::Task<bool> join(std::shared_ptr<Flight> flight);
   QCoro::Task<bool> lead(std::shared_ptr<Flight> flight, Action action);
 
   std::shared_ptr<Flight> flight_;

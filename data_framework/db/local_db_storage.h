@@ -83,7 +83,7 @@ class LocalDbStorage final {
 
   // Moves to the next free numbered collection with every record that can be read (once for
   // concurrent callers); false when nothing moved.
-  QCoro::Task<bool> reinitialize();
+  [[nodiscard]] QCoro::Task<bool> reinitialize();
 
   // What the store did about collection files it could not use as they were, oldest first.
   [[nodiscard]] const std::vector<LocalDbRecoveryReport>& recoveryReports() const {
@@ -98,10 +98,10 @@ class LocalDbStorage final {
   // when that succeeded, runs the operation again on the new collection; when it did not,
   // the result is R{} or the failure is rethrown. Other failures pass on.
   template <typename R>
-  QCoro::Task<R> withRepair(std::function<R()> operation, WhenRepairFails whenFails);
+  [[nodiscard]] QCoro::Task<R> withRepair(std::function<R()> operation, WhenRepairFails whenFails);
 
  private:
-  QCoro::Task<bool> performReinitialization();
+  [[nodiscard]] QCoro::Task<bool> performReinitialization();
   // Start-up: the collection of the index, or nullptr when it cannot be used.
   [[nodiscard]] std::shared_ptr<LocalDbCollection> openAtStart(int index);
   // A fresh collection in place of a damaged one, holding what could be read of it.

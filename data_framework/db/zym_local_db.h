@@ -42,10 +42,10 @@ class ZymLocalDb final {
   // Opens the store with a table for every registered type; start-up calls it once all
   // types are registered. Extra table names join the open collection. When no collection
   // opens the store stays off for the run: queries give nothing, writes and deletes throw.
-  QCoro::Task<> init(QStringList extraTableNames = {});
+  [[nodiscard]] QCoro::Task<> init(QStringList extraTableNames = {});
 
   // The table of a server type name. A type registered after init gets its table here.
-  QCoro::Task<LocalDbTable> getTable(QString typeName);
+  [[nodiscard]] QCoro::Task<LocalDbTable> getTable(QString typeName);
 
   // The records of the prototype's type that pass the filter, sorted and paged by the
   // parameters, each (with its table-part rows) marked local and, unless the parameters
@@ -54,21 +54,21 @@ class ZymLocalDb final {
   // ZymCompare::primaryKeyCandidates); every record read is tested with the filter. Records
   // that are stored but unreadable are left out with a debug line. Gives an empty list when
   // the store is off or a storage failure could not be repaired.
-  QCoro::Task<ZymRecordList> requestItems(ZymDataItemPtr prototype, ZymDataRequestParams params);
+  [[nodiscard]] QCoro::Task<ZymRecordList> requestItems(ZymDataItemPtr prototype, ZymDataRequestParams params);
 
   // Writes records with their table parts in one transaction, each into the table of its own
   // type (a list may mix types); rows removed from a table part since the last write are
   // deleted. Records without id get one, every record's state becomes fill, and all go into
   // the identity-map cache. Throws when the records were not written.
-  QCoro::Task<> postItems(ZymRecordList items);
+  [[nodiscard]] QCoro::Task<> postItems(ZymRecordList items);
 
   // Deletes the records (by id), each from the table of its own type, in one transaction;
   // their rows stay. Throws when they were not deleted.
-  QCoro::Task<> deleteItems(ZymRecordList items);
+  [[nodiscard]] QCoro::Task<> deleteItems(ZymRecordList items);
 
   // Moves to the next numbered collection with every record that can be read; false when
   // nothing moved.
-  QCoro::Task<bool> reinitializeDatabase() { return storage_.reinitialize(); }
+  [[nodiscard]] QCoro::Task<bool> reinitializeDatabase() { return storage_.reinitialize(); }
 
   // What the store did about collection files it could not use as they were (damaged ones
   // and ones that did not open), with how many records could not be read; the reports of

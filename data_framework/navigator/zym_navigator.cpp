@@ -13,7 +13,7 @@ namespace {
 
 const QString kRoot = QStringLiteral("/");
 
-QCoro::Task<QVariant> nothing() { co_return QVariant(); }
+[[nodiscard]] QCoro::Task<QVariant> nothing() { co_return QVariant(); }
 
 QString pathOf(const QString& location) { return routing::Location::parse(location).path; }
 

@@ -33,16 +33,16 @@ class ZymNavigator final {
   ZymNavigator& operator=(const ZymNavigator&) = delete;
 
   // Replaces the current route with `route`.
-  static QCoro::Task<QVariant> go(const QString& route, const std::optional<QString>& id = std::nullopt);
+  [[nodiscard]] static QCoro::Task<QVariant> go(const QString& route, const std::optional<QString>& id = std::nullopt);
   // Puts `route` over the current one.
-  static QCoro::Task<QVariant> push(const QString& route, const std::optional<QString>& id = std::nullopt);
+  [[nodiscard]] static QCoro::Task<QVariant> push(const QString& route, const std::optional<QString>& id = std::nullopt);
   // `back`, with the default last-page action when no action is given.
   static void pop(const std::optional<QString>& routeIfLast = std::nullopt, Action actionIfLast = {});
 
   // On the last page: goes to `routeIfLast` when given (not waited for), then runs
   // `actionIfLast` when given. Otherwise closes the current route.
   void back(const std::optional<QString>& routeIfLast = std::nullopt, const Action& actionIfLast = {});
-  QCoro::Task<QVariant> offAndToPage(const QString& route, const std::optional<QString>& id = std::nullopt);
+  [[nodiscard]] QCoro::Task<QVariant> offAndToPage(const QString& route, const std::optional<QString>& id = std::nullopt);
   QCoro::Task<QVariant> toPage(const QString& route, const std::optional<QString>& id = std::nullopt);
 
   // The path of the top route and of the one under it, without the parameters; empty when

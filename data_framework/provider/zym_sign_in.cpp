@@ -33,7 +33,7 @@ nlohmann::ordered_json singleQuery(const char* key, const QString& value) {
 }
 
 // Keeps the provider alive until the write has ended.
-QCoro::Task<> storeTokenQuietly(std::shared_ptr<ZymDataProvider> keepAlive, ZymTokenStore& tokens,
+[[nodiscard]] QCoro::Task<> storeTokenQuietly(std::shared_ptr<ZymDataProvider> keepAlive, ZymTokenStore& tokens,
                                 QString token) {
   try {
     auto write = tokens.write(std::move(token));

@@ -37,7 +37,7 @@ bool refusedBySimpleRules(const std::exception_ptr& failure) {
   }
 }
 
-QCoro::Task<bool> simpleRepeatTest(std::shared_ptr<ZymSimpleRequestState> state,
+[[nodiscard]] QCoro::Task<bool> simpleRepeatTest(std::shared_ptr<ZymSimpleRequestState> state,
                                    std::shared_ptr<ZymCancelToken> token,
                                    std::exception_ptr failure) {
   if (refusedBySimpleRules(failure) || token->isCancelled()) {
@@ -88,7 +88,7 @@ std::shared_ptr<ZymCancelToken> startCall(ZymSimpleRequestState& state) {
   return token;
 }
 
-QCoro::Task<std::vector<nlohmann::ordered_json>> simpleAttempt(
+[[nodiscard]] QCoro::Task<std::vector<nlohmann::ordered_json>> simpleAttempt(
     std::shared_ptr<ZymSimpleRequestState> state, std::shared_ptr<ZymCancelToken> token,
     nlohmann::ordered_json body, QString url, std::shared_ptr<ZymDataProvider> provider) {
   token->throwIfCancelled();
@@ -120,7 +120,7 @@ void zymSimpleRequestReadFailed(const std::exception& failure) {
   runtime::debugPrint(QString::fromUtf8(failure.what()));
 }
 
-QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
+[[nodiscard]] QCoro::Task<std::vector<nlohmann::ordered_json>> zymSimpleRequestCall(
     std::shared_ptr<ZymSimpleRequestState> state, ZymSimpleCall call) {
   state->retryIf = call.options.retryIf;
   const std::shared_ptr<ZymCancelToken> token = startCall(*state);

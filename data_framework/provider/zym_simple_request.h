@@ -63,7 +63,7 @@ struct ZymSimpleCall final {
 void zymSimpleRequestReadFailed(const std::exception& failure);
 
 template <typename T>
-QCoro::Task<std::vector<T>> zymSimpleRequestItems(std::shared_ptr<ZymSimpleRequestState> state,
+[[nodiscard]] QCoro::Task<std::vector<T>> zymSimpleRequestItems(std::shared_ptr<ZymSimpleRequestState> state,
                                                   ZymSimpleCall call) {
   auto calling = zymSimpleRequestCall(state, std::move(call));
   const std::vector<nlohmann::ordered_json> raw = co_await std::move(calling);

@@ -22,7 +22,7 @@ class ActiveConnect final {
   ZymHttpCalls& calls_;
 };
 
-QCoro::Task<> showVersionNotice(std::shared_ptr<ZymDataProvider> provider,
+[[nodiscard]] QCoro::Task<> showVersionNotice(std::shared_ptr<ZymDataProvider> provider,
                                 std::shared_ptr<ZymAuthController> controller) {
   auto check = provider->checkVersion(ZymSignIn::retryCallbackOf(controller));
   const int result = co_await std::move(check);

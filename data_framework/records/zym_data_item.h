@@ -388,7 +388,7 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
 
 namespace zym::detail {
 template <class T>
-QCoro::Task<std::vector<std::shared_ptr<T>>> castRecords(QCoro::Task<ZymRecordList> task) {
+[[nodiscard]] QCoro::Task<std::vector<std::shared_ptr<T>>> castRecords(QCoro::Task<ZymRecordList> task) {
   const ZymRecordList records = co_await std::move(task);
   std::vector<std::shared_ptr<T>> out;
   out.reserve(records.size());
@@ -398,7 +398,7 @@ QCoro::Task<std::vector<std::shared_ptr<T>>> castRecords(QCoro::Task<ZymRecordLi
   co_return out;
 }
 template <class T>
-QCoro::Task<std::shared_ptr<T>> castRecord(QCoro::Task<ZymDataItemPtr> task) {
+[[nodiscard]] QCoro::Task<std::shared_ptr<T>> castRecord(QCoro::Task<ZymDataItemPtr> task) {
   const ZymDataItemPtr record = co_await std::move(task);
   co_return std::dynamic_pointer_cast<T>(record);
 }

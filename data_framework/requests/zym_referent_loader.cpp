@@ -86,7 +86,7 @@ ZymDataRequestParams idFilter(const ZymItemType& type, const QStringList& ids, b
   return params;
 }
 
-QCoro::Task<ZymRecordList> fetchBatch(ZymReferentBatch batch, ZymReferentLoadOptions options) {
+[[nodiscard]] QCoro::Task<ZymRecordList> fetchBatch(ZymReferentBatch batch, ZymReferentLoadOptions options) {
   ZymDataRequest request(batch.type, options.storageType);
   ZymDataRequestParams params = idFilter(batch.type, batch.ids, options.readDetached);
   ZymRequestItemsOptions requestOptions{.loadReference = QStringList{}};
@@ -97,7 +97,7 @@ QCoro::Task<ZymRecordList> fetchBatch(ZymReferentBatch batch, ZymReferentLoadOpt
 
 // On local storage the rows of a table part are records of the store: they are read again
 // so that their own referents load with them.
-QCoro::Task<> reloadLocalRows(ZymDataItemPtr item, QString fieldName,
+[[nodiscard]] QCoro::Task<> reloadLocalRows(ZymDataItemPtr item, QString fieldName,
                               ZymReferentLoadOptions options) {
   const ZymRecordListPtr rows = item->getFieldValue(fieldName).recordList();
   if (!rows || rows->empty()) co_return;
@@ -119,7 +119,7 @@ QCoro::Task<> reloadLocalRows(ZymDataItemPtr item, QString fieldName,
   }
 }
 
-QCoro::Task<> loadPath(ZymRecordList items, QStringList segments, ZymReferentLoadOptions options) {
+[[nodiscard]] QCoro::Task<> loadPath(ZymRecordList items, QStringList segments, ZymReferentLoadOptions options) {
   const ZymDataClient& client = ZymDataClient::client();
   const ZymDataBaseReferenceField* field =
       client.getReferentFieldByFullPath(items.front()->itemType(), segments.front());
@@ -172,7 +172,7 @@ ZymReferentPlan planReferents(const ZymRecordList& items, const ZymDataBaseRefer
   return plan;
 }
 
-QCoro::Task<> loadAllReferents(ZymRecordList items, std::optional<QStringList> paths,
+[[nodiscard]] QCoro::Task<> loadAllReferents(ZymRecordList items, std::optional<QStringList> paths,
                                ZymReferentLoadOptions options) {
   if (items.empty() || !paths || paths->isEmpty()) co_return;
   const QString dataType = items.front()->typeName();
@@ -196,14 +196,14 @@ QCoro::Task<> loadAllReferents(ZymRecordList items, std::optional<QStringList> p
   }
 }
 
-QCoro::Task<> loadReferencesWithCache(ZymRecordList items, QStringList paths) {
+[[nodiscard]] QCoro::Task<> loadReferencesWithCache(ZymRecordList items, QStringList paths) {
   ZymReferentLoadOptions options{.propagateFailures = true};
   std::optional<QStringList> pathList = std::move(paths);
   auto loading = loadAllReferents(std::move(items), std::move(pathList), options);
   co_await std::move(loading);
 }
 
-QCoro::Task<ZymDataItemPtr> getReferentAsync(std::shared_ptr<const ZymDataItem> owner,
+[[nodiscard]] QCoro::Task<ZymDataItemPtr> getReferentAsync(std::shared_ptr<const ZymDataItem> owner,
                                              QString fieldName) {
   const ZymDataField& field = owner->getField(fieldName);
   if (field.kind() != ZymFieldKind::reference && field.kind() != ZymFieldKind::untypedReference) {

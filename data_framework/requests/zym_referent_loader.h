@@ -62,7 +62,7 @@ struct ZymReferentLoadOptions final {
 
 namespace detail {
 template <class T>
-QCoro::Task<std::shared_ptr<T>> referentAsyncAs(std::shared_ptr<const ZymDataItem> owner,
+[[nodiscard]] QCoro::Task<std::shared_ptr<T>> referentAsyncAs(std::shared_ptr<const ZymDataItem> owner,
                                                 QString fieldName) {
   auto loading = getReferentAsync(std::move(owner), std::move(fieldName));
   ZymDataItemPtr referent = co_await std::move(loading);

@@ -62,7 +62,7 @@ QString zymHeaderValue(const ZymHeaders& headers, const QString& name) {
   return {};
 }
 
-QCoro::Task<bool> zymReady(bool value) { co_return value; }
+[[nodiscard]] QCoro::Task<bool> zymReady(bool value) { co_return value; }
 
 void zymReportHttpFailure(const http::HttpFailure& failure, const QString& function,
                           const QString& url) {

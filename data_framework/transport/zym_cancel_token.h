@@ -76,7 +76,7 @@ namespace detail {
 
 // Ends the scope when the task completes, whichever way.
 template <typename T>
-QCoro::Task<T> awaitInScope(std::shared_ptr<ZymCancelScope> scope, QCoro::Task<T> task) {
+[[nodiscard]] QCoro::Task<T> awaitInScope(std::shared_ptr<ZymCancelScope> scope, QCoro::Task<T> task) {
   struct EndScope {
     ZymCancelScope* scope;
     ~EndScope() { scope->end(); }
@@ -92,7 +92,7 @@ QCoro::Task<T> awaitInScope(std::shared_ptr<ZymCancelScope> scope, QCoro::Task<T
 // Calls the operation with the scope current; its synchronous part sees the token, its
 // awaits keep it (http::FlowContext). A failure at once ends the scope at once.
 template <typename T>
-QCoro::Task<T> startInScope(const std::shared_ptr<ZymCancelScope>& scope,
+[[nodiscard]] QCoro::Task<T> startInScope(const std::shared_ptr<ZymCancelScope>& scope,
                             const std::function<QCoro::Task<T>()>& operation) {
   const http::FlowContext::Installed installed(scope);
   try {

@@ -48,7 +48,7 @@ struct SleepAwaiter {
   void await_resume() const noexcept {}
 };
 
-QCoro::Task<> timerSleep(std::chrono::milliseconds delay) {
+[[nodiscard]] QCoro::Task<> timerSleep(std::chrono::milliseconds delay) {
   SleepAwaiter awaiter{delay};
   co_await awaiter;
 }
@@ -145,7 +145,7 @@ std::chrono::milliseconds zymRetryAfter(const std::exception_ptr& failure) {
 
 namespace detail {
 
-QCoro::Task<bool> zymShouldRepeat(std::exception_ptr failure, int attempt,
+[[nodiscard]] QCoro::Task<bool> zymShouldRepeat(std::exception_ptr failure, int attempt,
                                   const ZymRetryOptions& options, const ZymRetryIf& retryIf) {
   if (attempt >= std::max(options.maxAttempts, 1) || zymIsProgrammingError(failure)) {
     co_return false;
@@ -158,7 +158,7 @@ QCoro::Task<bool> zymShouldRepeat(std::exception_ptr failure, int attempt,
   co_return repeat;
 }
 
-QCoro::Task<> zymWaitBeforeRepeat(std::exception_ptr failure, int attempt,
+[[nodiscard]] QCoro::Task<> zymWaitBeforeRepeat(std::exception_ptr failure, int attempt,
                                   ZymRetryOptions options, ZymOnRetry onRetry) {
   const std::shared_ptr<ZymCancelToken> token =
       options.cancelToken ? options.cancelToken : ZymCancelToken::current();

@@ -63,7 +63,7 @@ struct RaceAwaiter {
 };
 
 // Runs the sleep on its own, so that a cancel need not wait for it to finish.
-QCoro::Task<> sleepThenEnd(std::shared_ptr<WaitRace> race, std::chrono::milliseconds delay) {
+[[nodiscard]] QCoro::Task<> sleepThenEnd(std::shared_ptr<WaitRace> race, std::chrono::milliseconds delay) {
   std::exception_ptr failure;
   try {
     auto sleep = ZymRetryClock::sleep(delay);
@@ -76,7 +76,7 @@ QCoro::Task<> sleepThenEnd(std::shared_ptr<WaitRace> race, std::chrono::millisec
 
 }  // namespace
 
-QCoro::Task<> zymSleepUnlessCancelled(std::chrono::milliseconds delay,
+[[nodiscard]] QCoro::Task<> zymSleepUnlessCancelled(std::chrono::milliseconds delay,
                                       std::shared_ptr<ZymCancelToken> token) {
   if (!token) {
     auto sleep = ZymRetryClock::sleep(delay);

@@ -46,7 +46,7 @@ void reportHandlerFailure(const std::exception_ptr& failure) {
                       runtime::exceptionTypeName(failure));
 }
 
-QCoro::Task<> awaitHandler(QCoro::Task<> running) {
+[[nodiscard]] QCoro::Task<> awaitHandler(QCoro::Task<> running) {
   try {
     co_await std::move(running);
   } catch (...) {

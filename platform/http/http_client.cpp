@@ -259,7 +259,7 @@ void applyInterceptorsOnError(const std::vector<std::shared_ptr<HttpInterceptor>
 
 // The call itself: a plain coroutine over shared state, so a client destroyed meanwhile
 // only aborts the call.
-QCoro::Task<HttpResponse> sendCall(std::shared_ptr<HttpClient::Shared> shared,
+[[nodiscard]] QCoro::Task<HttpResponse> sendCall(std::shared_ptr<HttpClient::Shared> shared,
                                    HttpRequest request) {
   const auto interceptors = shared->interceptors;
   try {

@@ -22,14 +22,14 @@ class DialogService final {
   explicit DialogService(OverlayHost host = activeNavigatorHost());
 
   // Completes with the dialog's result code.
-  QCoro::Task<int> show(QDialog* dialog) const;
+  [[nodiscard]] QCoro::Task<int> show(QDialog* dialog) const;
   // Completes with the value the dialog finished with; empty when it was rejected.
-  QCoro::Task<QVariant> showForResult(ResultDialog* dialog) const;
+  [[nodiscard]] QCoro::Task<QVariant> showForResult(ResultDialog* dialog) const;
   // A message with one button per label: the index of the button pressed, none when the
   // dialog was closed otherwise.
-  QCoro::Task<std::optional<int>> ask(QString title, QString text, QStringList buttons) const;
+  [[nodiscard]] QCoro::Task<std::optional<int>> ask(QString title, QString text, QStringList buttons) const;
   // Two buttons, "OK" and "Cancel" unless named: true for the first.
-  QCoro::Task<bool> confirm(QString title, QString text, QString yes = {}, QString no = {}) const;
+  [[nodiscard]] QCoro::Task<bool> confirm(QString title, QString text, QString yes = {}, QString no = {}) const;
 
  private:
   OverlayHost host_;

@@ -9,7 +9,7 @@ namespace routing {
 class ExitCheck {
  public:
   virtual ~ExitCheck() = default;
-  virtual QCoro::Task<bool> mayLeave() = 0;
+  [[nodiscard]] virtual QCoro::Task<bool> mayLeave() = 0;
 };
 
 }  // namespace routing

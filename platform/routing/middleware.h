@@ -21,7 +21,7 @@ class Middleware {
   // Answers the route's own location to go on, another location to go there instead (whose
   // page's guards then run in turn), or none to cancel the navigation. `route` stays valid
   // until the answer.
-  virtual QCoro::Task<std::optional<QString>> redirect(const Route& route) = 0;
+  [[nodiscard]] virtual QCoro::Task<std::optional<QString>> redirect(const Route& route) = 0;
 };
 
 }  // namespace routing

@@ -41,11 +41,11 @@ class Navigator final : public QWidget {
   [[nodiscard]] static Navigator* active();
   void activate();
 
-  QCoro::Task<QVariant> push(QString location, QVariant arguments = {});
+  [[nodiscard]] QCoro::Task<QVariant> push(QString location, QVariant arguments = {});
   // The new route takes the place of the top one.
-  QCoro::Task<QVariant> replace(QString location, QVariant arguments = {});
+  [[nodiscard]] QCoro::Task<QVariant> replace(QString location, QVariant arguments = {});
   // The new route becomes the only one (also the way to show the first route).
-  QCoro::Task<QVariant> offAll(QString location, QVariant arguments = {});
+  [[nodiscard]] QCoro::Task<QVariant> offAll(QString location, QVariant arguments = {});
 
   // Closes the top route with `result`. The last route is never popped: returns false.
   bool pop(QVariant result = {});
@@ -53,7 +53,7 @@ class Navigator final : public QWidget {
   void popUntil(const std::function<bool(const Route&)>& predicate);
   // The back action: pops the top route unless it is the last one, its page may not be
   // popped, or its page's exit check refuses. Returns whether it popped.
-  QCoro::Task<bool> back();
+  [[nodiscard]] QCoro::Task<bool> back();
 
   [[nodiscard]] int depth() const { return static_cast<int>(entries_.size()); }
   [[nodiscard]] bool canPop() const { return entries_.size() > 1; }
@@ -79,7 +79,7 @@ class Navigator final : public QWidget {
     reactive::Completer<QVariant> result;
   };
 
-  QCoro::Task<QVariant> navigate(Mode mode, QString location, QVariant arguments);
+  [[nodiscard]] QCoro::Task<QVariant> navigate(Mode mode, QString location, QVariant arguments);
   reactive::Completer<QVariant> enter(RouteMatch match, Mode mode);
   // Takes the entry out, closes its controllers and frees them with its page.
   void remove(std::size_t index, const QVariant& result);

@@ -21,7 +21,7 @@ std::vector<std::shared_ptr<Middleware>> inPriorityOrder(const Page& page) {
 
 }  // namespace
 
-QCoro::Task<std::optional<RouteMatch>> resolveRoute(std::shared_ptr<const RouteTable> table,
+[[nodiscard]] QCoro::Task<std::optional<RouteMatch>> resolveRoute(std::shared_ptr<const RouteTable> table,
                                                     QString location, QVariant arguments) {
   for (int hop = 0; hop <= kMaxRedirects; ++hop) {
     RouteMatch match = table->match(location, arguments);

@@ -5,7 +5,7 @@
 namespace runtime {
 namespace {
 
-QCoro::Task<> guarded(QCoro::Task<> task) {
+[[nodiscard]] QCoro::Task<> guarded(QCoro::Task<> task) {
   try {
     co_await std::move(task);
   } catch (...) {

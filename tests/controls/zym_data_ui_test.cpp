@@ -53,7 +53,7 @@ class TeamList final : public ZymDataUI<ZymDataController<UiTeam>> {
 
 constexpr auto kTeams = "/Api/UiTeam";
 
-QCoro::Task<> loadNextThenMark(TeamList* list, std::shared_ptr<bool> done) {
+[[nodiscard]] QCoro::Task<> loadNextThenMark(TeamList* list, std::shared_ptr<bool> done) {
   co_await list->loadNext();
   *done = true;
 }

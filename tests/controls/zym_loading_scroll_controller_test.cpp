@@ -29,7 +29,7 @@ void letLayoutsRun() {
 // Loads that end when the test says so, well or with a failure.
 class LoadProbe final {
  public:
-  QCoro::Task<> load() {
+  [[nodiscard]] QCoro::Task<> load() {
     const reactive::Completer<bool> gate;
     gates_.push_back(gate);
     const bool ok = co_await gate;
@@ -229,7 +229,7 @@ TEST_F(ZymLoadingScrollControllerRetryTest, RepeatedFailuresEndInError) {
 // A real list: each load appends a page; scrolling to the end asks for the next one.
 class PagedList final {
  public:
-  QCoro::Task<> loadNext() {
+  [[nodiscard]] QCoro::Task<> loadNext() {
     ++loads;
     addPage();
     co_return;

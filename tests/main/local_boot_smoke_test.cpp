@@ -96,7 +96,7 @@ TEST(LocalBootSmokeDeathTest, NetworkAttemptIsAFailureAndSuppressesDone) {
   }
 }
 
-QCoro::Task<> markEnd(QCoro::Task<> task,
+[[nodiscard]] QCoro::Task<> markEnd(QCoro::Task<> task,
                       std::shared_ptr<std::chrono::steady_clock::time_point> end) {
   co_await std::move(task);
   *end = std::chrono::steady_clock::now();

@@ -41,6 +41,6 @@ void registerTypes(const std::shared_ptr<zym::ZymDataProvider>& provider,
 }
 
 // A retry wait that does not wait: repeats run at once.
-inline QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
+[[nodiscard]] inline QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
 
 }  // namespace testsupport

@@ -24,7 +24,7 @@ namespace detail {
 // A plain coroutine function, not a lambda: a lambda's captures die with the temporary
 // closure while its coroutine is still suspended.
 template <typename T>
-QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> result,
+[[nodiscard]] QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> result,
                       std::shared_ptr<std::exception_ptr> error) {
   try {
     *result = co_await std::move(task);

@@ -8,7 +8,7 @@ class RecordingTeams final : public TeamsController {
  public:
   using TeamsController::TeamsController;
 
-  QCoro::Task<> refreshData(std::optional<zym::ZymDataRequestParams> filter,
+  [[nodiscard]] QCoro::Task<> refreshData(std::optional<zym::ZymDataRequestParams> filter,
                             QList<zym::ZymUpdateKey>) override {
     sortings.append(filter ? filter->sorting().value_or(QString()) : QStringLiteral("none"));
     co_return;

@@ -16,7 +16,7 @@ struct Answers {
   static inline int asked = 0;
 };
 
-QCoro::Task<std::optional<bool>> answerNext(QPointer<QWidget>) {
+[[nodiscard]] QCoro::Task<std::optional<bool>> answerNext(QPointer<QWidget>) {
   ++Answers::asked;
   const std::optional<bool> answer = Answers::next.front();
   Answers::next.erase(Answers::next.begin());

@@ -49,7 +49,7 @@ TEST_F(ItemsTableControllerTest, ShowsTheControllersRecordsAndFollowsItsChanges)
 }
 
 // The next page: a team the server has gained since, read with the rest.
-QCoro::Task<> appendTeam(backend::LocalBackend& server, std::shared_ptr<TeamsController> teams) {
+[[nodiscard]] QCoro::Task<> appendTeam(backend::LocalBackend& server, std::shared_ptr<TeamsController> teams) {
   server.putRecord("CtTeam", {{"id", "t9"}, {"name", "Golds"}, {"rank", 9}});
   auto reading = teams->requestItems();
   co_await std::move(reading);

@@ -13,19 +13,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QCoro::Task<bool> slowAction(int* calls, bool result) {
+[[nodiscard]] QCoro::Task<bool> slowAction(int* calls, bool result) {
   ++*calls;
   co_await QCoro::sleepFor(1ms);
   co_return result;
 }
 
-QCoro::Task<bool> failingAction(int* calls) {
+[[nodiscard]] QCoro::Task<bool> failingAction(int* calls) {
   ++*calls;
   co_await QCoro::sleepFor(1ms);
   throw std::runtime_error("reopen failed");
 }
 
-QCoro::Task<> collect(QCoro::Task<bool> task, std::optional<bool>* result, QString* error) {
+[[nodiscard]] QCoro::Task<> collect(QCoro::Task<bool> task, std::optional<bool>* result, QString* error) {
   try {
     *result = co_await std::move(task);
   } catch (const std::exception& failure) {

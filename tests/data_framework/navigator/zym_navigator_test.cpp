@@ -24,7 +24,7 @@ routing::Page labelPage(const QString& name) {
 }
 
 // Keeps the pop result of a navigation nobody else waits for.
-QCoro::Task<> keepResult(QCoro::Task<QVariant> navigation, std::shared_ptr<std::optional<QVariant>> result) {
+[[nodiscard]] QCoro::Task<> keepResult(QCoro::Task<QVariant> navigation, std::shared_ptr<std::optional<QVariant>> result) {
   *result = co_await std::move(navigation);
 }
 

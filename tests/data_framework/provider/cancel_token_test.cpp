@@ -29,13 +29,13 @@ TEST(ZymCancelTokenTest, CancellingTheTokenCancelsItsHandleForGood) {
   EXPECT_TRUE(other->isCancelled());
 }
 
-QCoro::Task<std::shared_ptr<ZymCancelToken>> tokenAfterCall(ProviderTest* test) {
+[[nodiscard]] QCoro::Task<std::shared_ptr<ZymCancelToken>> tokenAfterCall(ProviderTest* test) {
   auto call = test->listCall("/Api/TestTeam");
   (void)co_await std::move(call);
   co_return ZymCancelToken::current();
 }
 
-QCoro::Task<std::pair<bool, bool>> nestedScopes(ProviderTest* test,
+[[nodiscard]] QCoro::Task<std::pair<bool, bool>> nestedScopes(ProviderTest* test,
                                                 std::shared_ptr<ZymCancelToken> inner) {
   auto scoped = ZymCancelToken::runScoped<std::shared_ptr<ZymCancelToken>>(
       inner, [test] { return tokenAfterCall(test); });

@@ -30,7 +30,7 @@ inline std::vector<std::chrono::milliseconds>& recordedSleeps() {
   return sleeps;
 }
 
-inline QCoro::Task<> recordSleep(std::chrono::milliseconds delay) {
+[[nodiscard]] inline QCoro::Task<> recordSleep(std::chrono::milliseconds delay) {
   recordedSleeps().push_back(delay);
   co_return;
 }
@@ -44,16 +44,16 @@ inline double& fixedUniform() {
 // The application's central controller as connect and logout see it.
 class TestController final : public zym::ZymAuthController {
  public:
-  QCoro::Task<> onRetry(std::exception_ptr failure) override {
+  [[nodiscard]] QCoro::Task<> onRetry(std::exception_ptr failure) override {
     retried.push_back(failure);
     events << QStringLiteral("retry");
     co_return;
   }
-  QCoro::Task<> showErrorByString(QString text) override {
+  [[nodiscard]] QCoro::Task<> showErrorByString(QString text) override {
     shown << text;
     co_return;
   }
-  QCoro::Task<> loadProviderData() override {
+  [[nodiscard]] QCoro::Task<> loadProviderData() override {
     events << QStringLiteral("load");
     co_return;
   }
@@ -63,7 +63,7 @@ class TestController final : public zym::ZymAuthController {
   std::vector<std::exception_ptr> retried;
 };
 
-inline QCoro::Task<> noteEvent(std::shared_ptr<TestController> controller, QString event) {
+[[nodiscard]] inline QCoro::Task<> noteEvent(std::shared_ptr<TestController> controller, QString event) {
   controller->events << event;
   co_return;
 }
@@ -110,7 +110,7 @@ class ProviderTest : public ::testing::Test {
   }
 
   // The object-API call of an item request to `path`.
-  QCoro::Task<nlohmann::ordered_json> listCall(QString path,
+  [[nodiscard]] QCoro::Task<nlohmann::ordered_json> listCall(QString path,
                                                zym::ZymListRequestOptions options = {}) {
     const QString url = provider->serverUri() + path;
     return provider->baseRequestList(url, provider->getAuthorizationHeader(),

@@ -32,7 +32,7 @@ TEST(ZymRetryDelayTest, DoublesFromTheFactorWithinTheRandomisationAndTheCap) {
   }
 }
 
-QCoro::Task<int> failingOperation(int* calls, std::exception_ptr failure) {
+[[nodiscard]] QCoro::Task<int> failingOperation(int* calls, std::exception_ptr failure) {
   ++*calls;
   std::rethrow_exception(failure);
   co_return 0;
@@ -161,7 +161,7 @@ TEST_F(ProviderTest, AnUndecodableAnswerToASimpleRequestIsMalformedAndNotRepeate
   EXPECT_TRUE(recordedSleeps().empty());
 }
 
-QCoro::Task<bool> refuseEverything(std::exception_ptr) { co_return false; }
+[[nodiscard]] QCoro::Task<bool> refuseEverything(std::exception_ptr) { co_return false; }
 
 TEST_F(ProviderTest, TheCallersRepeatTestDecidesLast) {
   server.failAlways("/Api/GetRights", BackendReply::error(503, "busy"));

@@ -207,7 +207,7 @@ TEST_F(ProviderTest, APasswordSignInThatCannotStoreItsTokenChangesNothing) {
   EXPECT_EQ(storedWhenAnnounced, QStringList{provider->token()});
 }
 
-QCoro::Task<> signInWith(std::shared_ptr<zym::ZymDataProvider> provider, QString method,
+[[nodiscard]] QCoro::Task<> signInWith(std::shared_ptr<zym::ZymDataProvider> provider, QString method,
                          backend::LocalBackend* server) {
   if (method == "code") {
     server->setPhoneCode("+60123456789", "4711");
@@ -278,7 +278,7 @@ TEST_F(ProviderTest, EverySignInEitherTakesAndAnnouncesItsTokenOrLeavesTheSessio
   }
 }
 
-QCoro::Task<> recordShown(QStringList* shown, QString text) {
+[[nodiscard]] QCoro::Task<> recordShown(QStringList* shown, QString text) {
   *shown << text;
   co_return;
 }

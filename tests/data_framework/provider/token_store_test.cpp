@@ -134,7 +134,7 @@ TEST_F(ProviderTest, TheStoredServerAddressIsUsedOnlyWhileItIsListed) {
   EXPECT_EQ(provider->serverUri(), server.baseUrl());
 }
 
-QCoro::Task<> countExpiry(int* calls, zym::ZymApiException) {
+[[nodiscard]] QCoro::Task<> countExpiry(int* calls, zym::ZymApiException) {
   ++*calls;
   co_return;
 }
@@ -194,7 +194,7 @@ TEST_F(ProviderTest, A401OfAnEarlierOrAnonymousSignInNeverEndsThePresentOne) {
   EXPECT_EQ(calls, 0);
 }
 
-QCoro::Task<> failingHandler(zym::ZymApiException) {
+[[nodiscard]] QCoro::Task<> failingHandler(zym::ZymApiException) {
   throw std::runtime_error("handler broke");
   co_return;
 }

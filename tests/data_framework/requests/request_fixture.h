@@ -82,7 +82,7 @@ inline std::vector<std::chrono::milliseconds>& recordedWaits() {
   return waits;
 }
 
-inline QCoro::Task<> recordWait(std::chrono::milliseconds delay) {
+[[nodiscard]] inline QCoro::Task<> recordWait(std::chrono::milliseconds delay) {
   recordedWaits().push_back(delay);
   co_return;
 }

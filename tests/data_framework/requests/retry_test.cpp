@@ -22,7 +22,7 @@ backend::BackendReply unavailable() { return backend::BackendReply::error(503, "
 
 class RetryTest : public RequestTest {
  protected:
-  QCoro::Task<ZymRecordList> read(ZymDataRequest& request, zym::ZymRequestItemsOptions options) {
+  [[nodiscard]] QCoro::Task<ZymRecordList> read(ZymDataRequest& request, zym::ZymRequestItemsOptions options) {
     options.loadReference = QStringList{};
     return request.requestItems(ZymDataRequestParams(), std::move(options));
   }
@@ -100,21 +100,21 @@ TEST_F(RetryTest, AConflictWithARetryTimeIsRepeatedNoSoonerThanTheServerAsks) {
 
 constexpr auto kRights = "/Api/GetRights";
 
-QCoro::Task<> readTeams(std::shared_ptr<zym::ZymCancelToken> token) {
+[[nodiscard]] QCoro::Task<> readTeams(std::shared_ptr<zym::ZymCancelToken> token) {
   ZymDataRequest request = ZymDataRequest::of<RqTeam>();
   auto reading = request.requestItems(
       ZymDataRequestParams(), {.cancelToken = std::move(token), .loadReference = QStringList{}});
   co_await std::move(reading);
 }
 
-QCoro::Task<std::vector<int>> askRights(zym::ZymSimpleRequest<int>* request,
+[[nodiscard]] QCoro::Task<std::vector<int>> askRights(zym::ZymSimpleRequest<int>* request,
                                         std::shared_ptr<zym::ZymDataProvider> provider) {
   auto asking = request->requestItems(true, ZymDataRequestParams(), kRights, std::move(provider));
   std::vector<int> rights = co_await std::move(asking);
   co_return rights;
 }
 
-QCoro::Task<> askRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
+[[nodiscard]] QCoro::Task<> askRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
                                std::shared_ptr<zym::ZymDataProvider> provider) {
   zym::ZymSimpleRequest<int> request;
   auto scoped = zym::ZymCancelToken::runScoped<std::vector<int>>(
@@ -122,14 +122,14 @@ QCoro::Task<> askRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
   co_await std::move(scoped);
 }
 
-QCoro::Task<json> callRights(std::shared_ptr<zym::ZymDataProvider> provider) {
+[[nodiscard]] QCoro::Task<json> callRights(std::shared_ptr<zym::ZymDataProvider> provider) {
   auto calling = provider->baseRequest("GetRights", "POST", provider->serverUri() + kRights,
                                        {.autoRepeat = true});
   json answer = co_await std::move(calling);
   co_return answer;
 }
 
-QCoro::Task<> callRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
+[[nodiscard]] QCoro::Task<> callRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
                                 std::shared_ptr<zym::ZymDataProvider> provider) {
   auto scoped = zym::ZymCancelToken::runScoped<json>(
       std::move(token), [provider] { return callRights(provider); });
@@ -200,7 +200,7 @@ TEST_F(RetryTest, ACancelDuringALongWaitBetweenAttemptsEndsTheCallAtOnce) {
   waits.openAll();  // the abandoned sleeps end too, so nothing stays suspended
 }
 
-QCoro::Task<bool> neverRepeat(std::exception_ptr) { co_return false; }
+[[nodiscard]] QCoro::Task<bool> neverRepeat(std::exception_ptr) { co_return false; }
 
 TEST_F(RetryTest, TheCallersTestAndTheSwitchOffEndRepeats) {
   server_.failAlways(kTeams, unavailable());

@@ -277,13 +277,13 @@ int currentMarker() {
   return marker ? marker->id : 0;
 }
 
-QCoro::Task<int> markerAfterCall(HttpClient& client, QString url) {
+[[nodiscard]] QCoro::Task<int> markerAfterCall(HttpClient& client, QString url) {
   auto call = client.send(requestTo(url));
   (void)co_await std::move(call);
   co_return currentMarker();
 }
 
-QCoro::Task<int> startWithMarker(HttpClient& client, QString url, int id) {
+[[nodiscard]] QCoro::Task<int> startWithMarker(HttpClient& client, QString url, int id) {
   const http::FlowContext::Installed installed(std::make_shared<Marker>(id));
   return markerAfterCall(client, std::move(url));
 }

@@ -127,7 +127,7 @@ TEST_F(ControllerTest, ReleasingAnOwnerClosesItsControllersNewestFirstAndUncover
 // A controller whose load resumes when the test answers it.
 class LoadingController final : public Controller {
  public:
-  QCoro::Task<> load(Completer<int> answer) {
+  [[nodiscard]] QCoro::Task<> load(Completer<int> answer) {
     const auto alive = keepAlive();
     const int value = co_await answer;
     if (isClosed()) {

@@ -43,7 +43,7 @@ class DecidingGuard final : public Middleware {
 
   [[nodiscard]] int priority() const override { return priority_; }
 
-  QCoro::Task<std::optional<QString>> redirect(const Route& route) override {
+  [[nodiscard]] QCoro::Task<std::optional<QString>> redirect(const Route& route) override {
     journal_->append(name_ + QLatin1Char(' ') + route.location);
     co_return decide_(route);
   }
@@ -58,7 +58,7 @@ class DecidingGuard final : public Middleware {
 // A guard that answers only when the test completes its answer.
 class WaitingGuard final : public Middleware {
  public:
-  QCoro::Task<std::optional<QString>> redirect(const Route&) override { co_return co_await answer; }
+  [[nodiscard]] QCoro::Task<std::optional<QString>> redirect(const Route&) override { co_return co_await answer; }
 
   reactive::Completer<std::optional<QString>> answer;
 };
@@ -66,7 +66,7 @@ class WaitingGuard final : public Middleware {
 // A page whose exit check answers with `allow`, or waits for `pending` when that is set.
 class CheckedPage final : public QLabel, public ExitCheck {
  public:
-  QCoro::Task<bool> mayLeave() override {
+  [[nodiscard]] QCoro::Task<bool> mayLeave() override {
     ++asked;
     if (pending) {
       co_return co_await *pending;
