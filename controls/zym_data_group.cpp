@@ -2,6 +2,7 @@
 
 #include "data_framework/records/zym_data_field.h"
 #include "data_framework/records/zym_date_format.h"
+#include "platform/runtime/debug_print.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -73,7 +74,10 @@ ZymValue DataGroup::groupValue() const {
       default:
         return {};
     }
-  } catch (...) {
+  } catch (const std::exception& error) {
+    // A referent of an unregistered type and the like: the group shows without a value.
+    runtime::debugPrint(QStringLiteral("[zym_data_group] %1: %2")
+                            .arg(fieldName_, QString::fromUtf8(error.what())));
     return {};
   }
 }
@@ -88,7 +92,10 @@ QString DataGroup::groupName() const {
       return ZymDateFormat::dateFormat(*date, dataGroupLanguageCode(), patternOf(*partOfDate_));
     }
     return value.toText();
-  } catch (...) {
+  } catch (const std::exception& error) {
+    // The heading says so rather than hiding the group.
+    runtime::debugPrint(QStringLiteral("[zym_data_group] %1: %2")
+                            .arg(fieldName_, QString::fromUtf8(error.what())));
     return QStringLiteral("error");
   }
 }
