@@ -6,6 +6,8 @@
 #include "data_framework/records/zym_data_item.h"
 #include "platform/runtime/bounded_json.h"
 
+#include <nlohmann/json.hpp>
+
 namespace backend {
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "data_framework/query/zym_data_compare.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <stdexcept>
 

@@ -38,7 +38,7 @@
 //
 // Everything runs on the thread that created the server, on its event loop.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QByteArray>
 #include <QList>

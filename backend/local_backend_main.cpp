@@ -11,6 +11,8 @@
 #include "model/generated/register_all_record_types.h"
 #include "platform/runtime/bounded_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>

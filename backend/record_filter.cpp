@@ -5,6 +5,8 @@
 #include "data_framework/records/zym_data_field.h"
 #include "data_framework/records/zym_data_item.h"
 
+#include <nlohmann/json.hpp>
+
 namespace backend {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "backend/record_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,6 +3,8 @@
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_field.h"
 
+#include <nlohmann/json.hpp>
+
 namespace backend::record_types {
 
 using zym::ZymDataClient;

@@ -2,7 +2,7 @@
 
 #include "data_framework/records/zym_data_item.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

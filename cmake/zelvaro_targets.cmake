@@ -30,15 +30,21 @@ function(zelvaro_precompile target)
   endif()
 endfunction()
 
-# zelvaro_library(<name> [SHARED] SOURCES ... LINK ...)
+# zelvaro_library(<name> [SHARED] SOURCES ... [PUBLIC ...] [PRIVATE ...] [LINK ...])
+# PUBLIC: what the target's own headers include (its users need it too); PRIVATE: what only
+# its sources include. Every target links what it includes itself, never relying on what
+# another target passes on. LINK is the older form and means PUBLIC.
+# All includes are written from the repository root ("data_framework/records/x.h"), so the
+# root is every target's include path; scripts/check_layers.py (ctest `layering_check`)
+# keeps each folder to the layers its README allows and to the targets it links.
 function(zelvaro_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;PUBLIC;PRIVATE;LINK" ${ARGN})
   if(ARG_SHARED)
     add_library(${name} SHARED ${ARG_SOURCES})
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} ${ARG_LINK} PRIVATE ${ARG_PRIVATE})
   zelvaro_precompile(${name})
 endfunction()

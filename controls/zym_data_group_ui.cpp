@@ -1,11 +1,11 @@
 #include "controls/zym_data_group_ui.h"
 
+#include "controls/zym_status_view.h"
 #include "data_framework/controllers/zym_controller_hooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace zym {
@@ -28,7 +28,7 @@ QWidget* emptyListText() {
 
 QWidget* pageProgressRow(ZymLoadingScrollController& scroll) {
   const auto& make = ZymControllerHooks::current().getDefaultProgressIndicator;
-  QWidget* row = make ? make() : new QProgressBar;
+  QWidget* row = make ? make() : defaultProgressIndicator();
   row->setVisible(scroll.status() == ZymLoadingScrollStatus::loading);
   QObject::connect(&scroll, &ZymLoadingScrollController::statusChanged, row,
                    [row](ZymLoadingScrollStatus status) {

@@ -3,6 +3,7 @@
 #include "controls/zym_data_group.h"
 #include "controls/zym_grid_view.h"
 #include "controls/zym_grouped_list_view.h"
+#include "controls/zym_status_view.h"
 
 #include <QWidget>
 
@@ -46,7 +47,7 @@ ZymItemViewBuilder typedBuilder(Builder builder) {
 template <class T, class Controller, class Builder>
 [[nodiscard]] QWidget* getListWidget(Controller& controller, Builder builder, ZymListWidgetOptions options = {}) {
   Controller* owner = &controller;
-  return controller.obx([owner, item = detail::typedBuilder<T>(std::move(builder)),
+  return obx(controller, [owner, item = detail::typedBuilder<T>(std::move(builder)),
                          options = std::move(options)]() -> QWidget* {
     detail::storeDataGroups(*owner);
     return new ZymGroupedListView(owner->scrollController(), !owner->items().empty(), item,
@@ -59,7 +60,7 @@ template <class T, class Controller, class Builder>
 [[nodiscard]] QWidget* getGridWidget(Controller& controller, Builder builder, int itemsPerRow,
                                      ZymDividerBuilder dividerBuilder = {}) {
   Controller* owner = &controller;
-  return controller.obx([owner, item = detail::typedBuilder<T>(std::move(builder)), itemsPerRow,
+  return obx(controller, [owner, item = detail::typedBuilder<T>(std::move(builder)), itemsPerRow,
                          divider = std::move(dividerBuilder)]() -> QWidget* {
     detail::storeDataGroups(*owner);
     return new ZymGridView(owner->scrollController(), !owner->items().empty(), item, itemsPerRow, divider);

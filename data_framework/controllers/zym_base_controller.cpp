@@ -1,7 +1,6 @@
 #include "data_framework/controllers/zym_base_controller.h"
 
 #include "data_framework/controllers/zym_controller_failures.h"
-#include "data_framework/controllers/zym_status_view.h"
 #include "data_framework/records/zym_data_client.h"
 #include "platform/runtime/fire_and_forget.h"
 
@@ -139,10 +138,6 @@ void ZymBaseController::addKeyedView(const QObject* view, const ZymUpdateKey& ke
   updates().add(view, {key.name()}, std::move(rebuild));
   connect(view, &QObject::destroyed, this,
           [this, name = key.name()] { unregisterUpdateKey(ZymUpdateKey(name)); });
-}
-
-QWidget* ZymBaseController::obx(std::function<QWidget*()> builder, ZymStatusViewOptions options) {
-  return new ZymStatusView(published_, std::move(builder), std::move(options));
 }
 
 // ---- Selection ---------------------------------------------------------------------------------

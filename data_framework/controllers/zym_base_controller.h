@@ -7,7 +7,6 @@
 #include "data_framework/controllers/zym_favorites_store.h"
 #include "data_framework/controllers/zym_item_page_open_options.h"
 #include "data_framework/controllers/zym_item_page_post_options.h"
-#include "data_framework/controllers/zym_status_view.h"
 #include "data_framework/controllers/zym_update_key.h"
 #include "data_framework/records/zym_data_item.h"
 #include "data_framework/query/zym_data_request_params.h"
@@ -25,7 +24,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <cstdint>
 #include <deque>
@@ -33,6 +31,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QWidget;
 
 namespace zym {
 
@@ -169,11 +169,6 @@ class ZymBaseController : public reactive::Controller {
   // Rebuilds the view whenever the key is notified (and on every notification without keys)
   // until the view is destroyed, which counts the key's use down again.
   void addKeyedView(const QObject* view, const ZymUpdateKey& key, std::function<void()> rebuild);
-
-  // A view rebuilt on every published status: loading, error and empty have their own
-  // views unless given, success shows the builder's.
-  [[nodiscard]] QWidget* obx(std::function<QWidget*()> builder, ZymStatusViewOptions options = {});
-  [[nodiscard]] QWidget* obxBase(std::function<QWidget*()> builder) { return obx(std::move(builder)); }
 
   // ---- The list ------------------------------------------------------------------------------
   // Requests the list (only the latest request of the controller is applied), loads the

@@ -10,6 +10,8 @@
 #include "platform/routing/navigator.h"
 #include "platform/runtime/fire_and_forget.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <stdexcept>
 

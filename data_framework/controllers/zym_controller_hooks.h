@@ -5,10 +5,11 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace zym {
 
@@ -17,7 +18,8 @@ namespace zym {
 struct ZymControllerHooks final {
   // Shows an error text. Default: a debug line.
   std::function<void(const QString& text)> showErrorByString;
-  // Builds the view shown while a list loads. Default: a centred busy indicator.
+  // Builds the view shown while a list loads. Unset by default: the views then show their
+  // own centred busy indicator (controls/zym_status_view.h).
   std::function<QWidget*()> getDefaultProgressIndicator;
   // Asks whether to save the changes of an item page: true save, false leave without
   // saving, none stay. Unset by default (an edited page then stays open).

@@ -4,7 +4,7 @@
 #include "data_framework/db/local_db_types.h"
 #include "data_framework/records/zym_data_item.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

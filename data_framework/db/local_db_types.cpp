@@ -4,6 +4,8 @@
 #include "data_framework/records/zym_data_exception.h"
 #include "data_framework/records/zym_data_field.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zym {
 
 QString localDbTableName(const ZymItemType& type) {

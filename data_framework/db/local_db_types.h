@@ -3,7 +3,7 @@
 #include "data_framework/records/zym_field_list.h"
 #include "data_framework/records/zym_item_type.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "data_framework/query/zym_data_compare.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 #include "data_framework/records/zym_data_item.h"

@@ -4,7 +4,7 @@
 #include "data_framework/records/zym_value.h"
 #include "platform/datetime/date_time.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 #include <QStringList>

@@ -3,6 +3,8 @@
 #include "platform/runtime/bounded_json.h"
 #include "platform/runtime/debug_print.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 
 namespace zym {

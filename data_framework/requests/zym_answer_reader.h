@@ -5,7 +5,7 @@
 #include "data_framework/query/zym_data_request_params.h"
 #include "data_framework/records/zym_item_type.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "data_framework/settings/zym_user_settings_controller.h"
 
 #include "data_framework/controllers/zym_controller_failures.h"
+#include "data_framework/records/zym_data_client.h"
 #include "platform/runtime/bounded_json.h"
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/fire_and_forget.h"
@@ -15,6 +16,11 @@ const QString kFavoritesPrefix = QStringLiteral("_favorites_");
 const QString kRecentPrefix = QStringLiteral("_recent_");
 const QString kName = QStringLiteral("name");
 const QString kSettings = QStringLiteral("settings");
+
+QString nameOf(const ZymDataItem& record) { return record.stringValue(kName); }
+QString settingsOf(const ZymDataItem& record) { return record.stringValue(kSettings); }
+void setName(ZymDataItem& record, const QString& name) { record.setFieldValue(kName, name); }
+void setSettingsText(ZymDataItem& record, const QString& text) { record.setFieldValue(kSettings, text); }
 
 bool containsRecord(const ZymRecordList& list, const ZymDataItem& item) {
   return std::any_of(list.begin(), list.end(),
@@ -33,15 +39,40 @@ bool sameKind(const nlohmann::ordered_json& value, const nlohmann::ordered_json&
 
 }  // namespace
 
-ZymUserSettingsController::ZymUserSettingsController(ZymDataControllerOptions options)
-    : ZymDataController(options) {}
+ZymUserSettingsController::ZymUserSettingsController(ZymItemType recordType,
+                                                     ZymDataControllerOptions options)
+    : ZymBaseController({.requestOnInit = options.requestOnInit,
+                         .masterController = options.masterController,
+                         .autoRepeat = options.autoRepeat,
+                         .autoRepeatCount = options.autoRepeatCount,
+                         .controllerMode = options.controllerMode,
+                         .dataType = std::move(recordType)}) {}
+
+std::vector<ZymUserSettingsController::Item> ZymUserSettingsController::settingsRecords() const {
+  std::vector<Item> records;
+  records.reserve(items().size());
+  for (const ZymDataItemPtr& item : items()) {
+    if (item && dataType().isInstance(*item)) records.push_back(item);
+  }
+  return records;
+}
+
+ZymUserSettingsController::Item ZymUserSettingsController::newEmptyItem() const {
+  return ZymDataClient::client().getNewObject(dataType());
+}
+
+ZymUserSettingsController::Item ZymUserSettingsController::currentItem() const {
+  const ZymDataItemPtr selected = selectedItem();
+  if (selected && dataType().isInstance(*selected)) return selected;
+  return newEmptyItem();
+}
 
 std::shared_ptr<ZymUserSettingsController> ZymUserSettingsController::instance() {
   return std::dynamic_pointer_cast<ZymUserSettingsController>(ZymFavoritesStore::applicationStore());
 }
 
 void ZymUserSettingsController::onInit() {
-  ZymDataController::onInit();
+  ZymBaseController::onInit();
   // Holding itself as its own store would keep it alive forever.
   if (userSettingsController().get() == static_cast<ZymFavoritesStore*>(this)) {
     setUserSettingsController(nullptr);
@@ -51,7 +82,7 @@ void ZymUserSettingsController::onInit() {
 QCoro::Task<> ZymUserSettingsController::requestItems(std::optional<ZymDataRequestParams> filter,
                                                       QList<ZymUpdateKey> keys) {
   const auto alive = keepAlive();
-  co_await ZymDataController::requestItems(std::move(filter), std::move(keys));
+  co_await ZymBaseController::requestItems(std::move(filter), std::move(keys));
   if (isClosed()) co_return;
   // A repeat is only dropped from the list, never deleted on the server.
   ZymRecordList unique;
@@ -64,8 +95,8 @@ QCoro::Task<> ZymUserSettingsController::requestItems(std::optional<ZymDataReque
 // ---- Named values ------------------------------------------------------------------------------
 
 ZymUserSettingsController::Item ZymUserSettingsController::getSettingItem(const QString& name) const {
-  for (const Item& item : typedItems()) {
-    if (item->name() == name) return item;
+  for (const Item& item : settingsRecords()) {
+    if (nameOf(*item) == name) return item;
   }
   return nullptr;
 }
@@ -79,14 +110,14 @@ QCoro::Task<> ZymUserSettingsController::setSettingItem(QString name, QString te
     // A second call for the same name made before the first has returned finds this one.
     record = getSettingItem(name);
     if (!record) {
-      record = std::dynamic_pointer_cast<model::UserSettings>(created);
-      record->setName(name);
+      record = created;
+      setName(*record, name);
       ZymRecordList list = items();
       list.push_back(record);
       setItems(std::move(list));
     }
   }
-  record->setSettings(text);
+  setSettingsText(*record, text);
   record->setStorageType(storageType());
   postUserSettings(record);
 }
@@ -102,7 +133,7 @@ nlohmann::ordered_json ZymUserSettingsController::getSettings(
   if (!record) return defaultValue;
   nlohmann::ordered_json decoded;
   try {
-    decoded = runtime::parseBoundedJson(record->settings().toStdString());
+    decoded = runtime::parseBoundedJson(settingsOf(*record).toStdString());
   } catch (const nlohmann::json::parse_error&) {
     return defaultValue;  // text the server keeps for us that is not (sane) JSON
   }
@@ -115,7 +146,7 @@ ZymUserSettingsController::Item ZymUserSettingsController::getUserSettingsObject
   if (Item found = getSettingItem(name)) return found;
   Item record = newEmptyItem();
   record->newRecord();
-  record->setName(name);
+  setName(*record, name);
   record->setStorageType(storageType());
   ZymRecordList list = items();
   list.push_back(record);
@@ -135,9 +166,9 @@ ZymUserSettingsController::Item ZymUserSettingsController::getRecentObject(const
 QCoro::Task<bool> ZymUserSettingsController::itemPagePost(ZymItemPagePostOptions options) {
   const auto alive = keepAlive();
   const Item current = currentItem();
-  current->setSettings(QString::fromStdString(settingsMap_.dump()));
+  setSettingsText(*current, QString::fromStdString(settingsMap_.dump()));
   current->setStorageType(storageType());
-  const bool posted = co_await ZymDataController::itemPagePost(
+  const bool posted = co_await ZymBaseController::itemPagePost(
       {.goBack = true, .useValidation = true, .enableShowException = options.enableShowException});
   co_return posted;
 }
@@ -146,7 +177,7 @@ QCoro::Task<bool> ZymUserSettingsController::itemPagePost(ZymItemPagePostOptions
 
 QStringList ZymUserSettingsController::idsOf(const QString& recordName) const {
   const Item record = getSettingItem(recordName);
-  return record ? splitIds(record->settings()) : QStringList();
+  return record ? splitIds(settingsOf(*record)) : QStringList();
 }
 
 QStringList ZymUserSettingsController::favoriteIds(const QString& typeName) const {
@@ -158,26 +189,26 @@ QStringList ZymUserSettingsController::recentIds(const QString& typeName) const 
 }
 
 void ZymUserSettingsController::storeIds(const Item& record, const QStringList& ids) {
-  record->setSettings(ids.join(QLatin1Char(',')));
+  setSettingsText(*record, ids.join(QLatin1Char(',')));
   postUserSettings(record);
 }
 
 void ZymUserSettingsController::addFavoriteId(const QString& typeName, const QString& id) {
   const Item record = getFavoriteObject(typeName);
-  QStringList ids = splitIds(record->settings());
+  QStringList ids = splitIds(settingsOf(*record));
   if (addFavoriteTo(ids, id)) storeIds(record, ids);
 }
 
 void ZymUserSettingsController::removeFavoriteId(const QString& typeName, const QString& id) {
   const Item record = getFavoriteObject(typeName);
-  QStringList ids = splitIds(record->settings());
+  QStringList ids = splitIds(settingsOf(*record));
   if (!ids.removeOne(id)) return;
   storeIds(record, ids);
 }
 
 void ZymUserSettingsController::addRecentId(const QString& typeName, const QString& id) {
   const Item record = getRecentObject(typeName);
-  QStringList ids = splitIds(record->settings());
+  QStringList ids = splitIds(settingsOf(*record));
   if (addRecentTo(ids, id)) storeIds(record, ids);
 }
 

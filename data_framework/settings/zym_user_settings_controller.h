@@ -2,7 +2,7 @@
 
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_favorites_store.h"
-#include "model/user_settings.h"
+#include "data_framework/records/zym_item_type.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,24 +13,28 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zym {
 
-// The signed-in user's settings records ("UserSettings": a name and a text), kept on the
-// server or in the local store. They hold the favourite ids of each type
+// The signed-in user's settings records, kept on the server or in the local store. Their type
+// is given to the constructor: any registered record type with the text fields "name" and
+// "settings" (the application gives the model's UserSettings). They hold the favourite ids of each type
 // ("_favorites_<type>", in the order of adding), the recent ids of each type
 // ("_recent_<type>", most recent first) and named values as JSON text. Every change goes
 // through one serialised post queue, so quick successive changes never overlap on the wire.
 // Controllers keep their favourites and recents through it as their ZymFavoritesStore.
-class ZymUserSettingsController final : public ZymDataController<model::UserSettings>,
-                                        public ZymFavoritesStore {
+class ZymUserSettingsController final : public ZymBaseController, public ZymFavoritesStore {
   Q_OBJECT
 
  public:
   // Failed postings in a row after which no timed retry follows.
   static constexpr int kMaxPostingAttempts = 10;
 
-  explicit ZymUserSettingsController(ZymDataControllerOptions options = {.requestOnInit = true});
+  using Item = ZymDataItemPtr;
+
+  explicit ZymUserSettingsController(ZymItemType recordType,
+                                     ZymDataControllerOptions options = {.requestOnInit = true});
 
   // The application's instance (installed with setApplicationStore), or none.
   [[nodiscard]] static std::shared_ptr<ZymUserSettingsController> instance();
@@ -84,6 +88,9 @@ class ZymUserSettingsController final : public ZymDataController<model::UserSett
   [[nodiscard]] QCoro::Task<> runPosting();
   [[nodiscard]] QStringList idsOf(const QString& recordName) const;
   void storeIds(const Item& record, const QStringList& ids);
+  [[nodiscard]] std::vector<Item> settingsRecords() const;
+  [[nodiscard]] Item currentItem() const;
+  [[nodiscard]] Item newEmptyItem() const;
 
   nlohmann::ordered_json settingsMap_ = nlohmann::ordered_json::object();
   ZymRecordList queue_;

@@ -2,7 +2,7 @@
 
 #include "data_framework/transport/zym_api_exception.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

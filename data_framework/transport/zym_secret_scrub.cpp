@@ -1,5 +1,7 @@
 #include "data_framework/transport/zym_secret_scrub.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QRegularExpression>
 
 namespace zym {

@@ -2,6 +2,8 @@
 
 #include "data_framework/transport/zym_secret_scrub.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zym {
 namespace {
 

@@ -18,6 +18,10 @@ PrintSink& currentSink() {
   return sink;
 }
 
+const QString kYellow = QStringLiteral("\x1b[33m");
+const QString kRed = QStringLiteral("\x1b[31m");
+const QString kReset = QStringLiteral("\x1b[0m");
+
 }  // namespace
 
 void debugPrint(const QString& line) {
@@ -42,5 +46,9 @@ PrintSink setPrintSink(PrintSink sink) {
   currentSink() = std::move(sink);
   return previous;
 }
+
+void printWarning(const QString& text) { debugPrint(kYellow + text + kReset); }
+
+void printError(const QString& text) { debugPrint(kRed + text + kReset); }
 
 }  // namespace runtime

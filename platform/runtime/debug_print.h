@@ -15,4 +15,9 @@ void debugPrint(const QString& line);
 // Replaces the sink and returns the previous one; an empty sink restores standard output.
 PrintSink setPrintSink(PrintSink sink);
 
+// Coloured debug lines: yellow for warnings, red for errors, so that they stand out of the
+// plain log on a terminal.
+void printWarning(const QString& text);
+void printError(const QString& text);
+
 }  // namespace runtime

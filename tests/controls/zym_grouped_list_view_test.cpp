@@ -1,6 +1,6 @@
 #include "controls/zym_data_ui_extension.h"
 
-#include "data_framework/controllers/zym_status_view.h"
+#include "controls/zym_status_view.h"
 #include "tests/controls/group_test_match.h"
 #include "tests/support/event_loop.h"
 

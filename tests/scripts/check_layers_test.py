@@ -35,6 +35,24 @@ def main():
         assert 'base/bad.cpp:3: includes "upper/upper.h"' in broken.stdout, broken.stdout
 
         os.remove(os.path.join(root, "base/bad.cpp"))
+        write(root, "base/CMakeLists.txt", "zelvaro_library(base_lib SOURCES base.cpp PUBLIC Qt6::Core)\n")
+        write(root, "upper/CMakeLists.txt",
+              "zelvaro_library(upper_lib SOURCES upper.cpp\n  PUBLIC Qt6::Core)\n")
+        unlinked = run(root)
+        assert unlinked.returncode == 1, unlinked.stdout
+        assert ('upper/upper.h:1: includes "base/base.h" of target `base_lib`, which `upper_lib` '
+                "does not link") in unlinked.stdout, unlinked.stdout
+
+        write(root, "upper/CMakeLists.txt",
+              "zelvaro_library(upper_lib SOURCES upper.cpp\n  PUBLIC Qt6::Core\n  PRIVATE base_lib)\n")
+        private = run(root)
+        assert private.returncode == 1 and "links only PRIVATE" in private.stdout, private.stdout
+
+        write(root, "upper/CMakeLists.txt",
+              "zelvaro_library(upper_lib SOURCES upper.cpp\n  PUBLIC Qt6::Core base_lib)\n")
+        linked = run(root)
+        assert linked.returncode == 0, linked.stdout + linked.stderr
+
         write(root, "loose/file.cpp", "int x;\n")
         unowned = run(root)
         assert unowned.returncode == 1 and "loose/file.cpp: no README.md" in unowned.stdout, unowned.stdout

@@ -1,4 +1,5 @@
 #include "data_framework/settings/zym_user_settings_controller.h"
+#include "model/user_settings.h"
 #include "tests/data_framework/controllers/controller_fixture.h"
 
 namespace controllertest {
@@ -17,7 +18,8 @@ class UserSettingsTest : public ControllerTest {
 
   // A settings controller that has read the records the server holds.
   [[nodiscard]] std::shared_ptr<ZymUserSettingsController> loadedSettings() {
-    auto settings = make<ZymUserSettingsController>(zym::ZymDataControllerOptions{.requestOnInit = false});
+    auto settings = make<ZymUserSettingsController>(zym::ZymItemType::of<model::UserSettings>(),
+                                                    zym::ZymDataControllerOptions{.requestOnInit = false});
     testsupport::runTask(settings->refreshData());
     return settings;
   }

@@ -1,5 +1,7 @@
 #include "platform/preferences/preference_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
 #include "platform/runtime/bounded_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,8 +1,11 @@
-#include "data_framework/controllers/zym_status_view.h"
+#include "controls/zym_status_view.h"
 
+#include "data_framework/controllers/zym_base_controller.h"
 #include "data_framework/controllers/zym_controller_hooks.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace zym {
@@ -36,7 +39,10 @@ QWidget* ZymStatusView::build(const ZymControllerStatus& status) const {
   switch (status.kind()) {
     case ZymStatusKind::loading:
       if (onLoading_) return onLoading_();
-      if (needProgressBar_) return ZymControllerHooks::current().getDefaultProgressIndicator();
+      if (needProgressBar_) {
+        const auto& make = ZymControllerHooks::current().getDefaultProgressIndicator;
+        return make ? make() : defaultProgressIndicator();
+      }
       return builder_();
     case ZymStatusKind::error: {
       if (onError_) return onError_(status.message());
@@ -55,6 +61,22 @@ QWidget* ZymStatusView::build(const ZymControllerStatus& status) const {
       break;
   }
   return builder_();
+}
+
+QWidget* obx(const ZymBaseController& controller, std::function<QWidget*()> builder,
+             const ZymStatusViewOptions& options) {
+  return new ZymStatusView(controller.publishedStatus(), std::move(builder), options);
+}
+
+QWidget* defaultProgressIndicator() {
+  auto* box = new QWidget;
+  auto* layout = new QHBoxLayout(box);
+  auto* busy = new QProgressBar;
+  busy->setRange(0, 0);  // no range: the bar runs as a busy indicator
+  busy->setTextVisible(false);
+  busy->setMaximumWidth(48);
+  layout->addWidget(busy, 0, Qt::AlignCenter);
+  return box;
 }
 
 }  // namespace zym

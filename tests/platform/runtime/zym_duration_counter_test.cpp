@@ -1,5 +1,4 @@
-#include "data_framework/navigator/zym_debug_print.h"
-#include "data_framework/navigator/zym_duration_counter.h"
+#include "platform/runtime/zym_duration_counter.h"
 
 #include "platform/runtime/debug_print.h"
 
@@ -65,8 +64,8 @@ TEST_F(ZymDurationCounterTest, CountsFromItsOwnStartEachTimeItIsAsked) {
 }
 
 TEST_F(ZymDurationCounterTest, WarningsAreYellowAndErrorsRed) {
-  printWarning("slow");
-  printError("broken");
+  runtime::printWarning("slow");
+  runtime::printError("broken");
   EXPECT_EQ(lines_, (QStringList{kYellow + "slow" + kReset, kRed + "broken" + kReset}));
 }
 

@@ -1,6 +1,5 @@
-#include "data_framework/navigator/zym_duration_counter.h"
+#include "platform/runtime/zym_duration_counter.h"
 
-#include "data_framework/navigator/zym_debug_print.h"
 #include "platform/runtime/debug_print.h"
 
 #include <utility>
@@ -17,7 +16,7 @@ std::int64_t ZymDurationCounter::difStart(const QString& name, std::int64_t crit
   const std::int64_t elapsed = elapsedUs / 1000;
   const QString line = name + QStringLiteral(" = ") + QString::number(elapsed) + QStringLiteral(" ms");
   if (criticalDurationMs > 0 && elapsedUs > criticalDurationMs * 1000) {
-    printWarning(line);
+    runtime::printWarning(line);
   } else {
     runtime::debugPrint(line);
   }

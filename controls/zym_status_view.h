@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace zym {
 
+class ZymBaseController;
+
 // Options of the status-bound view (obx).
 struct ZymStatusViewOptions final {
   bool needProgressBar = true;
@@ -20,7 +22,7 @@ struct ZymStatusViewOptions final {
   std::function<QWidget*()> onEmpty = {};
 };
 
-// The view a controller's obx builds: rebuilt on every published status, it shows the
+// The view obx builds: rebuilt on every published status, it shows the
 // loading view, the error text, nothing (empty) or the builder's content (success).
 class ZymStatusView final : public QWidget {
   Q_OBJECT
@@ -44,5 +46,13 @@ class ZymStatusView final : public QWidget {
   QVBoxLayout* layout_;
   QWidget* content_ = nullptr;
 };
+
+// A view of the controller rebuilt on every status it publishes: loading, error and empty have
+// their own views unless given, success shows the builder's.
+[[nodiscard]] QWidget* obx(const ZymBaseController& controller, std::function<QWidget*()> builder,
+                           const ZymStatusViewOptions& options = {});
+
+// The centred busy indicator shown while a list loads, unless the controller hooks give one.
+[[nodiscard]] QWidget* defaultProgressIndicator();
 
 }  // namespace zym
