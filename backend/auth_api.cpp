@@ -47,7 +47,8 @@ bool AuthApi::isAuthPath(const QString& path) { return path.startsWith(kAuthPref
 
 QString AuthApi::tokenOf(const ReceivedRequest& request) {
   QString value = QString::fromUtf8(request.header("Authorization")).trimmed();
-  if (value.startsWith(QLatin1String("Bearer "), Qt::CaseInsensitive)) value = value.mid(7).trimmed();
+  if (value.startsWith(QLatin1String("Bearer "), Qt::CaseInsensitive))
+    value = value.mid(7).trimmed();
   return value;
 }
 
@@ -68,10 +69,12 @@ BackendReply AuthApi::handle(const ReceivedRequest& request) {
   };
   const auto route = routes.constFind(request.path.mid(kAuthPrefix.size()));
   if (route == routes.constEnd()) {
-    return BackendReply::error(404, QStringLiteral("No route %1 %2")
-                                        .arg(QString::fromLatin1(request.method), request.path));
+    return BackendReply::error(
+        404,
+        QStringLiteral("No route %1 %2").arg(QString::fromLatin1(request.method), request.path));
   }
-  if (request.method != route->method) return BackendReply::methodNotAllowed(request, route->method);
+  if (request.method != route->method)
+    return BackendReply::methodNotAllowed(request, route->method);
   if (route->method == "POST") {
     // A sign-in body that is not JSON would read as empty fields and be refused as a wrong
     // code; say what is wrong instead.
@@ -88,9 +91,7 @@ QString AuthApi::issueToken(bool anonymous, const QString& login) {
   return token;
 }
 
-bool AuthApi::isAnonymous(const QString& token) const {
-  return sessions_.value(token).anonymous;
-}
+bool AuthApi::isAnonymous(const QString& token) const { return sessions_.value(token).anonymous; }
 
 QString AuthApi::loginOf(const QString& token) const { return sessions_.value(token).login; }
 
@@ -124,7 +125,8 @@ BackendReply AuthApi::requestCodeOrSignIn(const ReceivedRequest& request) {
     return BackendReply::json(answer);
   }
   if (!passwords_.contains(login) || passwords_.value(login) != securityCode) {
-    return BackendReply::json(refused(kSignInWrongPassword, QStringLiteral("Wrong login or password")));
+    return BackendReply::json(
+        refused(kSignInWrongPassword, QStringLiteral("Wrong login or password")));
   }
   return BackendReply::json(signedIn(issueToken(false, login), false));
 }

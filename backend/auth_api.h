@@ -35,7 +35,9 @@ class AuthApi final {
   [[nodiscard]] QString loginOf(const QString& token) const;
   [[nodiscard]] QString localeOf(const QString& token) const;
   void setPhoneCode(const QString& login, const QString& code) { codes_.insert(login, code); }
-  void addUser(const QString& login, const QString& password) { passwords_.insert(login, password); }
+  void addUser(const QString& login, const QString& password) {
+    passwords_.insert(login, password);
+  }
   [[nodiscard]] const QStringList& codeRequests() const { return codeRequests_; }
   void setVersionCheckResult(int errorCode) { versionCheckResult_ = errorCode; }
 

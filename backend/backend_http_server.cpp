@@ -25,7 +25,8 @@ int fittedToDescriptorLimit(int wanted) {
   const rlim_t available = limit.rlim_cur > 2 * kReservedDescriptors
                                ? limit.rlim_cur - kReservedDescriptors
                                : limit.rlim_cur / 2;
-  return static_cast<int>(std::clamp<rlim_t>(available, 1, static_cast<rlim_t>(std::max(wanted, 1))));
+  return static_cast<int>(
+      std::clamp<rlim_t>(available, 1, static_cast<rlim_t>(std::max(wanted, 1))));
 }
 
 }  // namespace

@@ -14,13 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-[[noreturn]] void malformed(const std::string& what) {
-  throw CompareJsonError("Compare: " + what);
-}
+[[noreturn]] void malformed(const std::string& what) { throw CompareJsonError("Compare: " + what); }
 
-bool looksLikeFilter(const Json& value) {
-  return value.is_object() && value.contains("ParamList");
-}
+bool looksLikeFilter(const Json& value) { return value.is_object() && value.contains("ParamList"); }
 
 zym::ZymCompare readFilter(const Json& json, const zym::ZymDataItem* recordType);
 
@@ -96,15 +92,14 @@ zym::ZymCompare readFilter(const Json& json, const zym::ZymDataItem* recordType)
   for (const Json& condition : *list) {
     if (!condition.is_object()) malformed("a condition is not a map");
     const QString fieldName = readFieldName(condition);
-    const zym::ZymDataField* field =
-        recordType != nullptr && !fieldName.isEmpty()
-            ? record_types::leafField(*recordType, fieldName)
-            : nullptr;
+    const zym::ZymDataField* field = recordType != nullptr && !fieldName.isEmpty()
+                                         ? record_types::leafField(*recordType, fieldName)
+                                         : nullptr;
     const auto value = condition.find("Value");
-    compare.add(fieldName,
-                value == condition.end() ? zym::ZymCompareValue()
-                                         : readValue(*value, field, recordType),
-                readOperator(condition));
+    compare.add(
+        fieldName,
+        value == condition.end() ? zym::ZymCompareValue() : readValue(*value, field, recordType),
+        readOperator(condition));
   }
   return compare;
 }

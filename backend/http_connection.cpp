@@ -22,26 +22,46 @@ constexpr qint64 kMaxUnsentBytes = 4 * 1024 * 1024;
 
 QByteArray reasonPhrase(int status) {
   switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 413: return "Payload Too Large";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Status";
+    case 100:
+      return "Continue";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 204:
+      return "No Content";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 409:
+      return "Conflict";
+    case 413:
+      return "Payload Too Large";
+    case 429:
+      return "Too Many Requests";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 505:
+      return "HTTP Version Not Supported";
+    default:
+      return "Status";
   }
 }
 
@@ -141,8 +161,8 @@ void HttpConnection::refuse(int status, const QString& message) {
 }
 
 void HttpConnection::write(const BackendReply& reply, bool keepAlive) {
-  QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
-                    reasonPhrase(reply.status) + "\r\n";
+  QByteArray head =
+      "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
   head += "Content-Type: " + reply.contentType + "\r\n";
   head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
@@ -176,8 +196,8 @@ void HttpConnection::finishWriting() {
 
 void HttpConnection::onIdle() {
   if (state_ == State::reading && reader_.hasPartialRequest()) {
-    refuse(408, QStringLiteral("No complete request within %1 ms")
-                    .arg(limits_.idleTimeout.count()));
+    refuse(408,
+           QStringLiteral("No complete request within %1 ms").arg(limits_.idleTimeout.count()));
     return;
   }
   socket_->disconnectFromHost();

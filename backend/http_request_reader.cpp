@@ -75,14 +75,15 @@ HttpReadStep HttpRequestReader::readHead() {
   if (end < 0) {
     scanned_ = buffer_.size();
     if (buffer_.size() > limits_.maxHeadBytes) {
-      return refused(431, QStringLiteral("The request head is longer than %1 bytes")
-                              .arg(limits_.maxHeadBytes));
+      return refused(
+          431,
+          QStringLiteral("The request head is longer than %1 bytes").arg(limits_.maxHeadBytes));
     }
     return {};
   }
   if (end + kBlankLine.size() > limits_.maxHeadBytes) {
-    return refused(431, QStringLiteral("The request head is longer than %1 bytes")
-                            .arg(limits_.maxHeadBytes));
+    return refused(
+        431, QStringLiteral("The request head is longer than %1 bytes").arg(limits_.maxHeadBytes));
   }
   const QByteArray head = buffer_.left(end);
   buffer_.remove(0, end + kBlankLine.size());
@@ -152,8 +153,8 @@ HttpReadStep HttpRequestReader::parseHead(const QByteArray& head) {
                             .arg(limits_.maxBodyBytes));
   }
   parsed.bodyLength = *length;
-  parsed.keepAlive = version == "HTTP/1.1" ? !hasToken(connection, "close")
-                                           : hasToken(connection, "keep-alive");
+  parsed.keepAlive =
+      version == "HTTP/1.1" ? !hasToken(connection, "close") : hasToken(connection, "keep-alive");
   head_ = std::move(parsed);
   return {};
 }
@@ -161,8 +162,8 @@ HttpReadStep HttpRequestReader::parseHead(const QByteArray& head) {
 HttpReadStep HttpRequestReader::readBody() {
   if (buffer_.size() < head_->bodyLength) return {};
   const auto length = static_cast<qsizetype>(head_->bodyLength);
-  HttpReadStep step{.kind = Kind::request, .request = std::move(head_->request),
-                    .keepAlive = head_->keepAlive};
+  HttpReadStep step{
+      .kind = Kind::request, .request = std::move(head_->request), .keepAlive = head_->keepAlive};
   step.request.body = buffer_.left(length);
   step.request.bodySize = length;
   buffer_.remove(0, length);

@@ -121,8 +121,9 @@ class LocalBackend::Impl final {
       for (const BuiltInRoute& builtIn : builtIns_) {
         if (builtIn.matches(request)) return builtIn.handler(request);
       }
-      return BackendReply::error(404, QStringLiteral("No route %1 %2")
-                                          .arg(QString::fromLatin1(request.method), request.path));
+      return BackendReply::error(
+          404,
+          QStringLiteral("No route %1 %2").arg(QString::fromLatin1(request.method), request.path));
     } catch (const std::exception& error) {
       return BackendReply::error(500, QString::fromUtf8(error.what()));
     }
@@ -234,7 +235,8 @@ std::optional<nlohmann::ordered_json> LocalBackend::record(const QString& typeNa
 
 void LocalBackend::clearRecords() { impl_->store_.clear(); }
 
-void LocalBackend::setCreateTemplate(const QString& typeName, const nlohmann::ordered_json& fields) {
+void LocalBackend::setCreateTemplate(const QString& typeName,
+                                     const nlohmann::ordered_json& fields) {
   const zym::ZymDataContext::Scope scope(impl_->dataContext_);
   impl_->objects_.setCreateTemplate(typeName, fields);
 }

@@ -8,10 +8,10 @@
 #include "backend/record_types.h"
 #include "backend/reference_collector.h"
 #include "backend/request_body.h"
+#include "data_framework/query/zym_sorting.h"
 #include "data_framework/records/guid.h"
 #include "data_framework/records/zym_data_field.h"
 #include "data_framework/records/zym_data_item.h"
-#include "data_framework/query/zym_sorting.h"
 
 #include <algorithm>
 
@@ -150,8 +150,9 @@ bool ObjectApi::isObjectPath(const QString& path) {
 BackendReply ObjectApi::handle(const ReceivedRequest& request) {
   const QRegularExpressionMatch match = objectPathPattern().match(request.path);
   if (!match.hasMatch()) {
-    return BackendReply::error(404, QStringLiteral("No route %1 %2")
-                                        .arg(QString::fromLatin1(request.method), request.path));
+    return BackendReply::error(
+        404,
+        QStringLiteral("No route %1 %2").arg(QString::fromLatin1(request.method), request.path));
   }
   // Every call of the object API is a POST, reads included (the filter is the body).
   if (request.method != "POST") return BackendReply::methodNotAllowed(request, "POST");
@@ -246,7 +247,8 @@ BackendReply ObjectApi::post(const QString& typeName, const ReceivedRequest& req
   const RequestBody parsed = readRequestBody(request.body);
   if (!parsed.ok()) return BackendReply::error(400, parsed.error);
   const Json& body = parsed.json;
-  if (!body.is_array()) return BackendReply::error(400, QStringLiteral("A list of records expected"));
+  if (!body.is_array())
+    return BackendReply::error(400, QStringLiteral("A list of records expected"));
   const QStringList referencePaths =
       request.query.allQueryItemValues(QStringLiteral("ReadReferences"), QUrl::FullyDecoded);
   if (const auto refused = checkFieldPaths(referencePaths, QStringLiteral("ReadReferences"))) {
@@ -257,14 +259,15 @@ BackendReply ObjectApi::post(const QString& typeName, const ReceivedRequest& req
   const zym::ZymDataItemPtr recordType = record_types::prototype(typeName);
   std::vector<Json> saved;
   for (const Json& posted : body) {
-    if (!posted.is_object()) return BackendReply::error(400, QStringLiteral("A record is not a map"));
+    if (!posted.is_object())
+      return BackendReply::error(400, QStringLiteral("A record is not a map"));
     QString id = record_types::idOf(posted, primaryKey);
     if (id.isEmpty() || id == QLatin1String(zym::kZymEmptyGuid)) id = zym::Guid::newGuid();
     Json merged = store_.find(typeName, id).value_or(Json::object());
     for (auto it = posted.begin(); it != posted.end(); ++it) {
       if (it.key() == "state" || it.key() == "newTableLogic") continue;
-      merged[it.key()] = isTablePart(recordType.get(), it.key(), it.value()) ? savedRows(it.value())
-                                                                            : it.value();
+      merged[it.key()] =
+          isTablePart(recordType.get(), it.key(), it.value()) ? savedRows(it.value()) : it.value();
     }
     merged[key] = id.toStdString();
     merged["docState"] = isDeleted(posted) ? kDocStateDeleted : kDocStateSaved;
@@ -294,7 +297,8 @@ BackendReply ObjectApi::remove(const QString& typeName, const ReceivedRequest& r
 
 BackendReply ObjectApi::create(const QString& typeName) const {
   Json record = createTemplates_.value(typeName, Json::object());
-  record[record_types::primaryKeyField(typeName).toStdString()] = zym::Guid::newGuid().toStdString();
+  record[record_types::primaryKeyField(typeName).toStdString()] =
+      zym::Guid::newGuid().toStdString();
   record["docState"] = kDocStateCreated;
   return BackendReply::json({{"results", Json::array({record})}});
 }

@@ -92,8 +92,7 @@ QStringList RecordFilter::passingIds(const zym::ZymDataItem& recordType, const Q
 
 QStringList RecordFilter::ownersWithPassingRow(const zym::ZymDataItem& ownerType,
                                                const QString& tableField,
-                                               const zym::ZymDataItem& rowType,
-                                               const QString& path,
+                                               const zym::ZymDataItem& rowType, const QString& path,
                                                const zym::ZymCompareParam& param) const {
   const zym::ZymCompare filter = resolvePaths(oneCondition(path, param), rowType);
   const std::string key = tableField.toStdString();

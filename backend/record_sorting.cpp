@@ -1,8 +1,8 @@
 #include "backend/record_sorting.h"
 
 #include "backend/record_types.h"
-#include "data_framework/records/zym_data_field.h"
 #include "data_framework/query/zym_sorting.h"
+#include "data_framework/records/zym_data_field.h"
 
 #include <algorithm>
 
@@ -23,9 +23,11 @@ int compareValues(const ZymValue& a, const ZymValue& b) {
     return x < y ? -1 : (x > y ? 1 : 0);
   }
   if (a.isDateTime() && b.isDateTime()) {
-    return sign(a.dateTimeIf()->microsecondsSinceEpoch() <=> b.dateTimeIf()->microsecondsSinceEpoch());
+    return sign(a.dateTimeIf()->microsecondsSinceEpoch() <=>
+                b.dateTimeIf()->microsecondsSinceEpoch());
   }
-  if (a.isBool() && b.isBool()) return static_cast<int>(*a.boolIf()) - static_cast<int>(*b.boolIf());
+  if (a.isBool() && b.isBool())
+    return static_cast<int>(*a.boolIf()) - static_cast<int>(*b.boolIf());
   if (a.kind() != b.kind()) return sign(static_cast<int>(a.kind()) <=> static_cast<int>(b.kind()));
   const QString x = a.toText();
   const QString y = b.toText();
@@ -71,7 +73,8 @@ ZymValue keyValue(const ReadRow& row, const QString& path, const RecordStore& st
 
 }  // namespace
 
-void sortRows(std::vector<ReadRow>& rows, const zym::ZymSorting& sorting, const RecordStore& store) {
+void sortRows(std::vector<ReadRow>& rows, const zym::ZymSorting& sorting,
+              const RecordStore& store) {
   if (sorting.isEmpty() || rows.size() < 2) return;
 
   struct Keyed {

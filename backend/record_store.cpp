@@ -60,10 +60,9 @@ RecordStore::~RecordStore() {
 void RecordStore::put(const QString& typeName, const QString& id,
                       const nlohmann::ordered_json& record) {
   QSqlQuery query = prepared(
-      connectionName_,
-      QStringLiteral("INSERT INTO records (type, id, seq, body) VALUES (?, ?, "
-                     "(SELECT IFNULL(MAX(seq), 0) + 1 FROM records), ?) "
-                     "ON CONFLICT (type, id) DO UPDATE SET body = excluded.body"));
+      connectionName_, QStringLiteral("INSERT INTO records (type, id, seq, body) VALUES (?, ?, "
+                                      "(SELECT IFNULL(MAX(seq), 0) + 1 FROM records), ?) "
+                                      "ON CONFLICT (type, id) DO UPDATE SET body = excluded.body"));
   query.addBindValue(typeName);
   query.addBindValue(id);
   query.addBindValue(QString::fromStdString(record.dump()));
@@ -72,8 +71,8 @@ void RecordStore::put(const QString& typeName, const QString& id,
 
 std::optional<nlohmann::ordered_json> RecordStore::find(const QString& typeName,
                                                         const QString& id) const {
-  QSqlQuery query =
-      prepared(connectionName_, QStringLiteral("SELECT body FROM records WHERE type = ? AND id = ?"));
+  QSqlQuery query = prepared(connectionName_,
+                             QStringLiteral("SELECT body FROM records WHERE type = ? AND id = ?"));
   query.addBindValue(typeName);
   query.addBindValue(id);
   run(query);
@@ -82,8 +81,8 @@ std::optional<nlohmann::ordered_json> RecordStore::find(const QString& typeName,
 }
 
 std::vector<nlohmann::ordered_json> RecordStore::all(const QString& typeName) const {
-  QSqlQuery query = prepared(connectionName_,
-                             QStringLiteral("SELECT body FROM records WHERE type = ? ORDER BY seq"));
+  QSqlQuery query = prepared(
+      connectionName_, QStringLiteral("SELECT body FROM records WHERE type = ? ORDER BY seq"));
   query.addBindValue(typeName);
   run(query);
   std::vector<nlohmann::ordered_json> records;

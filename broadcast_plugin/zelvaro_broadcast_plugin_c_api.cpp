@@ -7,10 +7,12 @@
 void ZelvaroBroadcastPluginCApiRegisterWithRegistrar(ZelvaroPluginRegistrarRef handle) {
   auto* registrar = engine::PluginRegistrar::fromHandle(handle);
   auto* messenger = registrar->messenger();
-  auto methods = std::make_unique<engine::MethodChannel>(messenger, zelvaro_broadcast::kMethodsChannel);
+  auto methods =
+      std::make_unique<engine::MethodChannel>(messenger, zelvaro_broadcast::kMethodsChannel);
   auto telemetry =
       std::make_unique<engine::EventChannel>(messenger, zelvaro_broadcast::kTelemetryChannel);
-  auto status = std::make_unique<engine::EventChannel>(messenger, zelvaro_broadcast::kStatusChannel);
+  auto status =
+      std::make_unique<engine::EventChannel>(messenger, zelvaro_broadcast::kStatusChannel);
   registrar->addPlugin(std::make_unique<zelvaro_broadcast::ZelvaroBroadcastPlugin>(
       registrar, std::move(methods), std::move(telemetry), std::move(status)));
 }

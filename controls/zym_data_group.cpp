@@ -21,12 +21,18 @@ QString& languageCodeSlot() {
 
 QString patternOf(PartOfDate part) {
   switch (part) {
-    case PartOfDate::second: return QStringLiteral("HH:mm:ss dd.MM.yyyy");
-    case PartOfDate::minute: return QStringLiteral("HH:mm dd.MM.yyyy");
-    case PartOfDate::hour: return QStringLiteral("HH dd.MM.yyyy");
-    case PartOfDate::day: return QStringLiteral("dd.MM.yyyy");
-    case PartOfDate::month: return QStringLiteral("MM.yyyy");
-    case PartOfDate::year: return QStringLiteral("yyyy");
+    case PartOfDate::second:
+      return QStringLiteral("HH:mm:ss dd.MM.yyyy");
+    case PartOfDate::minute:
+      return QStringLiteral("HH:mm dd.MM.yyyy");
+    case PartOfDate::hour:
+      return QStringLiteral("HH dd.MM.yyyy");
+    case PartOfDate::day:
+      return QStringLiteral("dd.MM.yyyy");
+    case PartOfDate::month:
+      return QStringLiteral("MM.yyyy");
+    case PartOfDate::year:
+      return QStringLiteral("yyyy");
   }
   return QStringLiteral("dd.MM.yyyy");
 }
@@ -76,8 +82,8 @@ ZymValue DataGroup::groupValue() const {
     }
   } catch (const std::exception& error) {
     // A referent of an unregistered type and the like: the group shows without a value.
-    runtime::debugPrint(QStringLiteral("[zym_data_group] %1: %2")
-                            .arg(fieldName_, QString::fromUtf8(error.what())));
+    runtime::debugPrint(
+        QStringLiteral("[zym_data_group] %1: %2").arg(fieldName_, QString::fromUtf8(error.what())));
     return {};
   }
 }
@@ -94,8 +100,8 @@ QString DataGroup::groupName() const {
     return value.toText();
   } catch (const std::exception& error) {
     // The heading says so rather than hiding the group.
-    runtime::debugPrint(QStringLiteral("[zym_data_group] %1: %2")
-                            .arg(fieldName_, QString::fromUtf8(error.what())));
+    runtime::debugPrint(
+        QStringLiteral("[zym_data_group] %1: %2").arg(fieldName_, QString::fromUtf8(error.what())));
     return QStringLiteral("error");
   }
 }
@@ -136,8 +142,9 @@ std::vector<DataGroup> groupsByFieldName(const ZymRecordList& items, const QStri
     if (!item) {
       continue;
     }
-    const auto same = std::find_if(taken.cbegin(), taken.cend(),
-                                   [&item](const ZymDataItemPtr& other) { return *other == *item; });
+    const auto same =
+        std::find_if(taken.cbegin(), taken.cend(),
+                     [&item](const ZymDataItemPtr& other) { return *other == *item; });
     if (same != taken.cend()) {
       // A page that overlaps the previous one repeats items; show each once.
       qDebug().noquote() << QStringLiteral("\x1b[33mDouble Item %1 & %2 - %3\x1b[0m")

@@ -18,7 +18,8 @@ enum class PartOfDate { second, minute, hour, day, month, year };
 // name, all items of an ungrouped list).
 class DataGroup final {
  public:
-  DataGroup(ZymRecordList items, QString fieldName, std::optional<PartOfDate> partOfDate = std::nullopt)
+  DataGroup(ZymRecordList items, QString fieldName,
+            std::optional<PartOfDate> partOfDate = std::nullopt)
       : items_(std::move(items)), partOfDate_(partOfDate), fieldName_(std::move(fieldName)) {}
 
   [[nodiscard]] const ZymRecordList& items() const { return items_; }
@@ -72,10 +73,12 @@ void setDataGroupLanguageCode(const QString& code);
 // Groups the items by the field: equal keys (a date field: its day as "dd.MM.yyyy", empty
 // for an empty date) form one group; groups keep the order of their first item. An item
 // equal to one already taken is skipped (and logged).
-[[nodiscard]] std::vector<DataGroup> groupsByFieldName(const ZymRecordList& items, const QString& fieldName);
+[[nodiscard]] std::vector<DataGroup> groupsByFieldName(const ZymRecordList& items,
+                                                       const QString& fieldName);
 
 // The groups a list view shows: one divider-less group without a field, else the groups
 // of that field with dividers.
-[[nodiscard]] DataGroupList dataGroupsOf(const ZymRecordList& items, const std::optional<QString>& fieldName);
+[[nodiscard]] DataGroupList dataGroupsOf(const ZymRecordList& items,
+                                         const std::optional<QString>& fieldName);
 
 }  // namespace zym

@@ -19,9 +19,10 @@ QWidget* goupDividerWidget(const DataGroup& group) {
 }
 
 QWidget* emptyListText() {
-  const bool russian = QLocale().language() == QLocale::Russian ||
-                       dataGroupLanguageCode() == QLatin1String("ru");
-  auto* label = new QLabel(russian ? QStringLiteral("Пустой список") : QStringLiteral("Empty list"));
+  const bool russian =
+      QLocale().language() == QLocale::Russian || dataGroupLanguageCode() == QLatin1String("ru");
+  auto* label =
+      new QLabel(russian ? QStringLiteral("Пустой список") : QStringLiteral("Empty list"));
   label->setAlignment(Qt::AlignCenter);
   return label;
 }

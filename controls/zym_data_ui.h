@@ -2,8 +2,8 @@
 
 #include "controls/zym_loading_scroll_controller.h"
 #include "data_framework/controllers/zym_base_controller.h"
-#include "data_framework/requests/zym_data_request.h"
 #include "data_framework/query/zym_sorting.h"
+#include "data_framework/requests/zym_data_request.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -29,7 +29,7 @@ namespace zym {
 //     TournamentList() { setPageSize(50); setGroupFieldName(QStringLiteral("dateStarted")); }
 //   };
 template <class Base>
-  requires std::derived_from<Base, ZymBaseController>
+requires std::derived_from<Base, ZymBaseController>
 class ZymDataUI : public Base {
  public:
   static constexpr int kDefaultPageSize = 25;
@@ -61,7 +61,8 @@ class ZymDataUI : public Base {
   // lives as long as the controller. A controller may return one of its own instead.
   [[nodiscard]] virtual ZymLoadingScrollController& scrollController() {
     if (!scrollController_) {
-      scrollController_ = std::make_unique<ZymLoadingScrollController>([this] { return loadNext(); });
+      scrollController_ =
+          std::make_unique<ZymLoadingScrollController>([this] { return loadNext(); });
     }
     return *scrollController_;
   }
@@ -157,7 +158,9 @@ class ZymDataUI : public Base {
   }
 
   // Through every override of the controller, not just this layer's.
-  [[nodiscard]] ZymDataRequestParams getRequestFilterOfController() { return this->getRequestFilter(); }
+  [[nodiscard]] ZymDataRequestParams getRequestFilterOfController() {
+    return this->getRequestFilter();
+  }
 
   int pageSize_ = kDefaultPageSize;
   std::optional<QString> groupFieldName_;

@@ -45,14 +45,16 @@ ZymItemViewBuilder typedBuilder(Builder builder) {
 // The endless (optionally grouped) list of a paged controller (ZymDataUI), rebuilt on each
 // status it publishes. `builder` takes a std::shared_ptr<T> and gives the item's view.
 template <class T, class Controller, class Builder>
-[[nodiscard]] QWidget* getListWidget(Controller& controller, Builder builder, ZymListWidgetOptions options = {}) {
+[[nodiscard]] QWidget* getListWidget(Controller& controller, Builder builder,
+                                     ZymListWidgetOptions options = {}) {
   Controller* owner = &controller;
-  return obx(controller, [owner, item = detail::typedBuilder<T>(std::move(builder)),
-                         options = std::move(options)]() -> QWidget* {
-    detail::storeDataGroups(*owner);
-    return new ZymGroupedListView(owner->scrollController(), !owner->items().empty(), item,
-                                  options.dividerBuilder, options.onEmptyList);
-  });
+  return obx(controller,
+             [owner, item = detail::typedBuilder<T>(std::move(builder)),
+              options = std::move(options)]() -> QWidget* {
+               detail::storeDataGroups(*owner);
+               return new ZymGroupedListView(owner->scrollController(), !owner->items().empty(),
+                                             item, options.dividerBuilder, options.onEmptyList);
+             });
 }
 
 // The grid form: `itemsPerRow` items a row, dividers between groups.
@@ -60,11 +62,13 @@ template <class T, class Controller, class Builder>
 [[nodiscard]] QWidget* getGridWidget(Controller& controller, Builder builder, int itemsPerRow,
                                      ZymDividerBuilder dividerBuilder = {}) {
   Controller* owner = &controller;
-  return obx(controller, [owner, item = detail::typedBuilder<T>(std::move(builder)), itemsPerRow,
-                         divider = std::move(dividerBuilder)]() -> QWidget* {
-    detail::storeDataGroups(*owner);
-    return new ZymGridView(owner->scrollController(), !owner->items().empty(), item, itemsPerRow, divider);
-  });
+  return obx(controller,
+             [owner, item = detail::typedBuilder<T>(std::move(builder)), itemsPerRow,
+              divider = std::move(dividerBuilder)]() -> QWidget* {
+               detail::storeDataGroups(*owner);
+               return new ZymGridView(owner->scrollController(), !owner->items().empty(), item,
+                                      itemsPerRow, divider);
+             });
 }
 
 }  // namespace zym

@@ -40,8 +40,8 @@ ZymGridView::ZymGridView(ZymLoadingScrollController& scroll, bool hasItems,
   addProgressRow();
 }
 
-void ZymGridView::addRowToWidgetList(const ZymRecordList& rowItems, const ZymItemViewBuilder& itemBuilder,
-                                     int itemsPerRow) {
+void ZymGridView::addRowToWidgetList(const ZymRecordList& rowItems,
+                                     const ZymItemViewBuilder& itemBuilder, int itemsPerRow) {
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("row_%1").arg(entries().size()));
   auto* cells = new QHBoxLayout(row);

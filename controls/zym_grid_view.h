@@ -11,8 +11,9 @@ class ZymGridView final : public ZymGroupColumnView {
   Q_OBJECT
 
  public:
-  ZymGridView(ZymLoadingScrollController& scroll, bool hasItems, const ZymItemViewBuilder& itemBuilder,
-              int itemsPerRow, const ZymDividerBuilder& dividerBuilder = {}, QWidget* parent = nullptr);
+  ZymGridView(ZymLoadingScrollController& scroll, bool hasItems,
+              const ZymItemViewBuilder& itemBuilder, int itemsPerRow,
+              const ZymDividerBuilder& dividerBuilder = {}, QWidget* parent = nullptr);
 
  private:
   // One row of cells; its name is "row_" and the number of views above it.

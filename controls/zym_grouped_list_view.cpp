@@ -11,7 +11,8 @@ QWidget* orEmptyBox(QWidget* view) { return view ? view : new QWidget; }
 ZymGroupedListView::ZymGroupedListView(ZymLoadingScrollController& scroll, bool hasItems,
                                        const ZymItemViewBuilder& itemBuilder,
                                        const ZymDividerBuilder& dividerBuilder,
-                                       const std::function<QWidget*()>& onEmptyList, QWidget* parent)
+                                       const std::function<QWidget*()>& onEmptyList,
+                                       QWidget* parent)
     : ZymGroupColumnView(scroll, parent) {
   if (!hasItems) {
     addEntry(onEmptyList ? orEmptyBox(onEmptyList()) : emptyListText());

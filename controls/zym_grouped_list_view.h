@@ -11,7 +11,8 @@ class ZymGroupedListView final : public ZymGroupColumnView {
   Q_OBJECT
 
  public:
-  ZymGroupedListView(ZymLoadingScrollController& scroll, bool hasItems, const ZymItemViewBuilder& itemBuilder,
+  ZymGroupedListView(ZymLoadingScrollController& scroll, bool hasItems,
+                     const ZymItemViewBuilder& itemBuilder,
                      const ZymDividerBuilder& dividerBuilder = {},
                      const std::function<QWidget*()>& onEmptyList = {}, QWidget* parent = nullptr);
 };

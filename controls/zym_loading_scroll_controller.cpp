@@ -15,17 +15,28 @@ namespace zym {
 QString toString(ZymLoadingScrollStatus status) {
   const char* name = "init";
   switch (status) {
-    case ZymLoadingScrollStatus::init: name = "init"; break;
-    case ZymLoadingScrollStatus::loading: name = "loading"; break;
-    case ZymLoadingScrollStatus::success: name = "success"; break;
-    case ZymLoadingScrollStatus::error: name = "error"; break;
-    case ZymLoadingScrollStatus::pause: name = "pause"; break;
+    case ZymLoadingScrollStatus::init:
+      name = "init";
+      break;
+    case ZymLoadingScrollStatus::loading:
+      name = "loading";
+      break;
+    case ZymLoadingScrollStatus::success:
+      name = "success";
+      break;
+    case ZymLoadingScrollStatus::error:
+      name = "error";
+      break;
+    case ZymLoadingScrollStatus::pause:
+      name = "pause";
+      break;
   }
   return QStringLiteral("ZymLoadingScrollStatus.") + QLatin1String(name);
 }
 
 ZymLoadingScrollController::ZymLoadingScrollController(LoadFunction loadFunction, QObject* parent,
-                                                       double triggerDistance, int maxLoadsPerExtent)
+                                                       double triggerDistance,
+                                                       int maxLoadsPerExtent)
     : QObject(parent),
       loadFunction_(std::move(loadFunction)),
       triggerDistance_(triggerDistance),
@@ -164,7 +175,8 @@ void ZymLoadingScrollController::restore(int generation) {
   if (!bar || bar->maximum() <= 0) {
     return;
   }
-  bar->setValue(static_cast<int>(std::clamp(savedOffset_, 0.0, static_cast<double>(bar->maximum()))));
+  bar->setValue(
+      static_cast<int>(std::clamp(savedOffset_, 0.0, static_cast<double>(bar->maximum()))));
 }
 
 }  // namespace zym

@@ -6,8 +6,8 @@ namespace login {
 
 QCoro::Task<bool> ZymSocialLoginWidget::init(ErrorCallback onError) {
   if (onError) {
-    onError(std::make_exception_ptr(runtime::StateError(
-                QStringLiteral("no embedded web engine in this build"))),
+    onError(std::make_exception_ptr(
+                runtime::StateError(QStringLiteral("no embedded web engine in this build"))),
             QStringLiteral("environment"));
   }
   co_return false;

@@ -13,7 +13,8 @@ namespace zelvaro_main {
 bool isBootSmokeValue(const QByteArray& value, bool isSet) { return isSet && value == "1"; }
 
 [[nodiscard]] QCoro::Task<> appMain(engine::AppContext* context) {
-  if (isBootSmokeValue(qgetenv("ZELVARO_BOOT_SMOKE"), qEnvironmentVariableIsSet("ZELVARO_BOOT_SMOKE"))) {
+  if (isBootSmokeValue(qgetenv("ZELVARO_BOOT_SMOKE"),
+                       qEnvironmentVariableIsSet("ZELVARO_BOOT_SMOKE"))) {
     co_await runWindowsLocalBootSmoke(context);
     co_return;
   }

@@ -80,8 +80,8 @@ void enterZone(SmokeZone* zone) {
   if (!zone->log.isOpen()) {
     // Whoever started the test reads only the log: a run that cannot write it would look
     // like one that never finished.
-    std::fprintf(stderr, "[BOOT] cannot write the boot smoke log %s: %s\n",
-                 qUtf8Printable(logPath), qUtf8Printable(zone->log.errorString()));
+    std::fprintf(stderr, "[BOOT] cannot write the boot smoke log %s: %s\n", qUtf8Printable(logPath),
+                 qUtf8Printable(zone->log.errorString()));
     std::fflush(stderr);
     delete zone;
     QCoreApplication::exit(kUnwritableLogExitCode);

@@ -45,8 +45,9 @@ void BootTelemetry::start() {
   s.stopwatch.start();
   s.running = true;
   s.done = false;
-  runtime::debugPrint(QStringLiteral("==================== [BOOT] app version: %1 ====================")
-                          .arg(QString::fromLatin1(runtime::kAppVersionText)));
+  runtime::debugPrint(
+      QStringLiteral("==================== [BOOT] app version: %1 ====================")
+          .arg(QString::fromLatin1(runtime::kAppVersionText)));
   step(QStringLiteral("start"));
 }
 

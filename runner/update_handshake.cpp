@@ -167,13 +167,12 @@ void UpdateHandshake::askApplication(std::uint64_t id) {
   }
   // Answers no if the reply is dropped unanswered, as when the engine shuts down first.
   auto question = std::make_shared<PendingAnswer>(std::move(permission));
-  channel_->invokeMethod(QStringLiteral("canInstallNow"), QVariant(),
-                         [question](const engine::MethodReply& reply) {
-                           const bool allowed = reply.isSuccess() &&
-                                                reply.value.typeId() == QMetaType::Bool &&
-                                                reply.value.toBool();
-                           answerInstallQuestion(*question->permission, allowed);
-                         });
+  channel_->invokeMethod(
+      QStringLiteral("canInstallNow"), QVariant(), [question](const engine::MethodReply& reply) {
+        const bool allowed =
+            reply.isSuccess() && reply.value.typeId() == QMetaType::Bool && reply.value.toBool();
+        answerInstallQuestion(*question->permission, allowed);
+      });
 }
 
 }  // namespace runner

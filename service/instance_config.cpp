@@ -31,23 +31,17 @@ QCoro::Task<> InstanceConfig::ensureResolved() {
   instance.resolved = true;
   // Never deleted: the marker must stay bound until the process ends, and closing it in a
   // static destructor after the application object is gone gains nothing.
-  auto* resolver =
-      new InstanceResolver(markerBasePort, markerSlotCount, qEnvironmentVariable("ZELVARO_INSTANCE"));
+  auto* resolver = new InstanceResolver(markerBasePort, markerSlotCount,
+                                        qEnvironmentVariable("ZELVARO_INSTANCE"));
   instance.id = resolver->id();
   co_return;
 }
 
-int InstanceConfig::id() {
-  return processInstance().id;
-}
+int InstanceConfig::id() { return processInstance().id; }
 
-QString InstanceConfig::suffix() {
-  return suffixFor(id());
-}
+QString InstanceConfig::suffix() { return suffixFor(id()); }
 
-QString InstanceConfig::key(const QString& keyOrBoxName) {
-  return keyFor(keyOrBoxName, id());
-}
+QString InstanceConfig::key(const QString& keyOrBoxName) { return keyFor(keyOrBoxName, id()); }
 
 QString InstanceConfig::suffixFor(int instanceId) {
   return instanceId == 0 ? QString() : QStringLiteral("_%1").arg(instanceId);

@@ -51,14 +51,16 @@ std::optional<qint64> parseInstanceNumber(const QString& raw) {
 
 }  // namespace
 
-InstanceResolver::InstanceResolver(quint16 basePort, int slotCount, const QString& requestedInstance)
+InstanceResolver::InstanceResolver(quint16 basePort, int slotCount,
+                                   const QString& requestedInstance)
     : basePort(basePort), slotCount(slotCount) {
   if (basePort == 0 || slotCount < 1 || basePort + slotCount - 1 > maxPort) {
-    throw runtime::ArgumentError(QStringLiteral("InstanceResolver: %1 marker slots from port %2 do not fit "
-                                                "the port range 1..%3")
-                                     .arg(slotCount)
-                                     .arg(basePort)
-                                     .arg(maxPort));
+    throw runtime::ArgumentError(
+        QStringLiteral("InstanceResolver: %1 marker slots from port %2 do not fit "
+                       "the port range 1..%3")
+            .arg(slotCount)
+            .arg(basePort)
+            .arg(maxPort));
   }
   const std::optional<qint64> requested = parseInstanceNumber(requestedInstance);
   if (requested && *requested >= 0) {
@@ -80,20 +82,22 @@ std::optional<quint16> InstanceResolver::markerPort() const {
 void InstanceResolver::resolveRequested(qint64 requested) {
   // Checked before any narrowing: the port must never wrap around into someone else's range.
   if (requested > maxPort - basePort) {
-    throw runtime::ArgumentError(QStringLiteral("InstanceResolver: marker port %1 of instance %2 is beyond %3")
-                                     .arg(basePort + requested)
-                                     .arg(requested)
-                                     .arg(maxPort));
+    throw runtime::ArgumentError(
+        QStringLiteral("InstanceResolver: marker port %1 of instance %2 is beyond %3")
+            .arg(basePort + requested)
+            .arg(requested)
+            .arg(maxPort));
   }
   instanceId = static_cast<int>(requested);
   const int port = basePort + instanceId;
   // An explicit number is the operator's decision: it stands even when the slot is taken,
   // the warning tells that two copies now share the same preference keys.
   if (bindMarker(port) == BindOutcome::Taken) {
-    runtime::debugPrint(QStringLiteral("[InstanceConfig] WARNING: marker-порт %1 занят — ZELVARO_INSTANCE=%2 "
-                                       "конфликтует с другим инстансом, изоляция не гарантирована.")
-                            .arg(port)
-                            .arg(instanceId));
+    runtime::debugPrint(
+        QStringLiteral("[InstanceConfig] WARNING: marker-порт %1 занят — ZELVARO_INSTANCE=%2 "
+                       "конфликтует с другим инстансом, изоляция не гарантирована.")
+            .arg(port)
+            .arg(instanceId));
   }
 }
 
@@ -105,9 +109,10 @@ void InstanceResolver::resolveFirstFree() {
     }
   }
   instanceId = 0;
-  runtime::debugPrint(QStringLiteral("[InstanceConfig] WARNING: все %1 marker-слотов заняты — фолбэк на id=0, "
-                                     "изоляция этого инстанса не гарантирована.")
-                          .arg(slotCount));
+  runtime::debugPrint(
+      QStringLiteral("[InstanceConfig] WARNING: все %1 marker-слотов заняты — фолбэк на id=0, "
+                     "изоляция этого инстанса не гарантирована.")
+          .arg(slotCount));
 }
 
 InstanceResolver::BindOutcome InstanceResolver::bindMarker(int port) {
@@ -116,8 +121,9 @@ InstanceResolver::BindOutcome InstanceResolver::bindMarker(int port) {
     if (server->serverError() == QAbstractSocket::AddressInUseError) {
       return BindOutcome::Taken;
     }
-    throw MarkerBindError(
-        QStringLiteral("InstanceResolver: cannot bind marker port %1: %2").arg(port).arg(server->errorString()));
+    throw MarkerBindError(QStringLiteral("InstanceResolver: cannot bind marker port %1: %2")
+                              .arg(port)
+                              .arg(server->errorString()));
   }
   // The marker only has to occupy the port: connections stay in the kernel's backlog.
   server->pauseAccepting();

@@ -1,9 +1,9 @@
 // How fast a list answer of 10,000 records of a 30-field type becomes cached records, and
 // how that compares with only parsing the same JSON text.
 
+#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_item.h"
-#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_enum.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +49,8 @@ class BenchMatch final : public zym::ZymDataItem {
  public:
   void initialize() override {
     addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    for (const char* name : {"name", "code", "venue", "referee", "note", "round", "group", "stream"}) {
+    for (const char* name :
+         {"name", "code", "venue", "referee", "note", "round", "group", "stream"}) {
       addField(std::make_shared<zym::ZymDataStringField>(name));
     }
     for (const char* name : {"homeScore", "awayScore", "period", "minute", "attendance", "order"}) {
@@ -152,9 +153,8 @@ double secondsPerIteration(const benchmark::State& state, Clock::duration total)
 void reportRates(benchmark::State& state, Clock::duration total) {
   state.counters["records/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kRecords, benchmark::Counter::kIsRate);
-  state.counters["MB/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * answer().size() / 1e6,
-                         benchmark::Counter::kIsRate);
+  state.counters["MB/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * answer().size() / 1e6, benchmark::Counter::kIsRate);
   if (bareParseSeconds > 0.0) {
     state.counters["x_bare_parse"] = secondsPerIteration(state, total) / bareParseSeconds;
   }

@@ -4,8 +4,8 @@
 // (their values stay in the processor's caches: the accessors' own work) and over 10,000
 // (mostly the memory traffic of reaching each record's values).
 
-#include "data_framework/records/zym_data_client.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_client.h"
 #include "model/enums/e_match_status.h"
 #include "model/enums/enum_registration.h"
 #include "model/generated/register_all_record_types.h"
@@ -94,7 +94,11 @@ void BM_GeneratedGetters(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * kFieldsRead);
 }
-BENCHMARK(BM_GeneratedGetters)->Arg(100)->Arg(kMatches)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_GeneratedGetters)
+    ->Arg(100)
+    ->Arg(kMatches)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 void BM_GeneratedReferentGetters(benchmark::State& state) {
   const auto records = firstMatches(state);
@@ -106,7 +110,11 @@ void BM_GeneratedReferentGetters(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
-BENCHMARK(BM_GeneratedReferentGetters)->Arg(100)->Arg(kMatches)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_GeneratedReferentGetters)
+    ->Arg(100)
+    ->Arg(kMatches)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 void BM_GeneratedSetters(benchmark::State& state) {
   const auto records = firstMatches(state);
@@ -122,7 +130,11 @@ void BM_GeneratedSetters(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * 4);
 }
-BENCHMARK(BM_GeneratedSetters)->Arg(100)->Arg(kMatches)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_GeneratedSetters)
+    ->Arg(100)
+    ->Arg(kMatches)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 void BM_EnumerationValueGetter(benchmark::State& state) {
   registerModel();

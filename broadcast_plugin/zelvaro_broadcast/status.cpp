@@ -36,7 +36,8 @@ void StatusController::notify(const std::optional<QStringList>& namespaces) {
   parts_->byNamespace.update(namespaces.value_or(QStringList{kDefaultNamespace}));
 }
 
-reactive::TrackedBuilder* StatusController::slb(Builder builder, const std::optional<QStringList>& namespaces,
+reactive::TrackedBuilder* StatusController::slb(Builder builder,
+                                                const std::optional<QStringList>& namespaces,
                                                 QWidget* parent) {
   QStringList names = namespaces.value_or(QStringList{});
   names.append(kDefaultNamespace);

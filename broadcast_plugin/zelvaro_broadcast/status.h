@@ -44,9 +44,9 @@ class StatusController {
   void notify(const std::optional<QStringList>& namespaces = std::nullopt);
 
   // A screen part built by `builder`, rebuilt on `namespaces` and on "default".
-  [[nodiscard]] reactive::TrackedBuilder* slb(Builder builder,
-                                              const std::optional<QStringList>& namespaces = std::nullopt,
-                                              QWidget* parent = nullptr);
+  [[nodiscard]] reactive::TrackedBuilder* slb(
+      Builder builder, const std::optional<QStringList>& namespaces = std::nullopt,
+      QWidget* parent = nullptr);
 
   // Namespaces some part asked for, sorted.
   [[nodiscard]] QStringList namespaces() const;

@@ -24,7 +24,8 @@ ZymBaseController::ZymBaseController(ZymBaseControllerOptions options)
       filter_(std::make_unique<ZymControllerFilter>(this)),
       scheduler_(routing::timerScheduler()) {
   // The handler may outlive the controller inside the server connection.
-  onRetry_ = [self = QPointer<ZymBaseController>(this)](std::exception_ptr failure) -> QCoro::Task<> {
+  onRetry_ = [self =
+                  QPointer<ZymBaseController>(this)](std::exception_ptr failure) -> QCoro::Task<> {
     if (self) self->updateStatusError(failure);
     return []() -> QCoro::Task<> { co_return; }();
   };
@@ -36,14 +37,12 @@ ZymBaseController::~ZymBaseController() = default;
 
 void ZymBaseController::onInit() {
   if (ZymBaseController* master = masterController()) {
-    masterSelectionSubscription_ = master->selectedItemChanged().subscribe(
-        this, [this] {
-          if (masterController() && masterController()->selectedItem()) {
-            runtime::fireAndForget(reloadForMaster());
-          }
-        });
-    masterRequestSubscription_ =
-        master->itemsRequested().subscribe(this, [this] { sendNotify(); });
+    masterSelectionSubscription_ = master->selectedItemChanged().subscribe(this, [this] {
+      if (masterController() && masterController()->selectedItem()) {
+        runtime::fireAndForget(reloadForMaster());
+      }
+    });
+    masterRequestSubscription_ = master->itemsRequested().subscribe(this, [this] { sendNotify(); });
   }
   filter_->setOpen(false);
   filter_->bind(this);
@@ -157,7 +156,8 @@ void ZymBaseController::saveBackup(const ZymDataItemPtr& item) {
   backupItem_ = item;
 }
 
-// ---- Helpers -------------------------------------------------------------------------------------
+// ---- Helpers
+// -------------------------------------------------------------------------------------
 
 QString ZymBaseController::typeName() const {
   return ZymDataClient::client().getNewObject(dataType_)->typeName();

@@ -8,11 +8,11 @@
 #include "data_framework/controllers/zym_item_page_open_options.h"
 #include "data_framework/controllers/zym_item_page_post_options.h"
 #include "data_framework/controllers/zym_update_key.h"
-#include "data_framework/records/zym_data_item.h"
 #include "data_framework/query/zym_data_request_params.h"
+#include "data_framework/query/zym_sorting.h"
+#include "data_framework/records/zym_data_item.h"
 #include "data_framework/records/zym_item_type.h"
 #include "data_framework/transport/zym_retry.h"
-#include "data_framework/query/zym_sorting.h"
 #include "platform/reactive/controller.h"
 #include "platform/reactive/event.h"
 #include "platform/reactive/observable.h"
@@ -93,7 +93,9 @@ class ZymBaseController : public reactive::Controller {
   [[nodiscard]] const std::optional<QStringList>& itemReferenceList() const {
     return itemReferenceList_;
   }
-  void setItemReferenceList(std::optional<QStringList> list) { itemReferenceList_ = std::move(list); }
+  void setItemReferenceList(std::optional<QStringList> list) {
+    itemReferenceList_ = std::move(list);
+  }
   [[nodiscard]] bool showPostErrors() const { return showPostErrors_; }
   void setShowPostErrors(bool value) { showPostErrors_ = value; }
   [[nodiscard]] const ZymSorting& sorting() const { return sorting_; }
@@ -125,7 +127,9 @@ class ZymBaseController : public reactive::Controller {
   // build (reactive::TrackedBuilder), or subscribes to them, follows them without being
   // refreshed by hand. Each changes only through the operations below.
   [[nodiscard]] const ZymRecordList& items() const { return items_.value(); }
-  [[nodiscard]] const reactive::Observable<ZymRecordList>& itemsObservable() const { return items_; }
+  [[nodiscard]] const reactive::Observable<ZymRecordList>& itemsObservable() const {
+    return items_;
+  }
   [[nodiscard]] const ZymDataItemPtr& selectedItem() const { return selectedItem_.value(); }
   [[nodiscard]] const reactive::Observable<ZymDataItemPtr>& selectedItemObservable() const {
     return selectedItem_;
@@ -203,13 +207,13 @@ class ZymBaseController : public reactive::Controller {
 
   // ---- One record ------------------------------------------------------------------------------
   // Re-reads a record (deleted ones too); a new or id-less record comes back unchanged.
-  [[nodiscard]] QCoro::Task<ZymDataItemPtr> refreshItem(ZymDataItemPtr item,
-                                                        std::optional<QStringList> referenceList = {});
+  [[nodiscard]] QCoro::Task<ZymDataItemPtr> refreshItem(
+      ZymDataItemPtr item, std::optional<QStringList> referenceList = {});
   [[nodiscard]] QCoro::Task<ZymDataItemPtr> refreshCurrentItem(
       std::optional<QStringList> referenceList = {});
   // Selects the record and re-reads it; only the latest such call applies its result.
-  [[nodiscard]] QCoro::Task<> setAndRefreshSelectedItem(ZymDataItemPtr item,
-                                                        std::optional<QStringList> referenceList = {});
+  [[nodiscard]] QCoro::Task<> setAndRefreshSelectedItem(
+      ZymDataItemPtr item, std::optional<QStringList> referenceList = {});
   // Selects a copy of the record (re-read first with needRefreshSelectedItem) and opens the
   // page, replacing the current one with offPage.
   virtual void itemPageOpen(ZymDataItemPtr item, const QString& pageName,
@@ -315,7 +319,6 @@ class ZymBaseController : public reactive::Controller {
   ZymRecordList favorites_;
   ZymRecordList recents_;
   routing::Scheduler scheduler_;
-
 };
 
 }  // namespace zym

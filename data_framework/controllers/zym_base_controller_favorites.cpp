@@ -27,7 +27,8 @@ QStringList idsOf(const ZymRecordList& list) {
 // The member is returned as a copy: QCoro moves whatever co_return names.
 QCoro::Task<ZymRecordList> ZymBaseController::getFavorites() {
   const auto alive = keepAlive();
-  if (favoritesLoaded_ || favoritesLoading_ || !favoritesStore_) co_return ZymRecordList(favorites_);
+  if (favoritesLoaded_ || favoritesLoading_ || !favoritesStore_)
+    co_return ZymRecordList(favorites_);
   favoritesLoading_ = true;
   const QString type = typeName();
   try {

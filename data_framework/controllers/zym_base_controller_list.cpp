@@ -4,10 +4,10 @@
 #include "data_framework/controllers/zym_base_controller.h"
 #include "data_framework/controllers/zym_controller_failures.h"
 #include "data_framework/records/guid.h"
-#include "data_framework/transport/zym_api_exception.h"
-#include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/requests/zym_data_request.h"
+#include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/transport/zym_cancel_token.h"
 
 #include <algorithm>
 
@@ -109,8 +109,9 @@ ZymDataRequestParams ZymBaseController::getRequestFilter() {
     QStringList fields;
     for (const QString& name : prototype->searchFieldList()) {
       const ZymDataField* field = prototype->findField(name);
-      if (field && (field->kind() == ZymFieldKind::string || field->kind() == ZymFieldKind::reference ||
-                    field->kind() == ZymFieldKind::untypedReference)) {
+      if (field &&
+          (field->kind() == ZymFieldKind::string || field->kind() == ZymFieldKind::reference ||
+           field->kind() == ZymFieldKind::untypedReference)) {
         fields.append(name);
       }
     }
@@ -143,9 +144,8 @@ bool ZymBaseController::retryRequestIf(const std::exception_ptr&) const {
 
 ZymRetryIf ZymBaseController::retryPredicate() const {
   const QPointer<const ZymBaseController> self(this);
-  return [self](std::exception_ptr failure) {
-    return ready(self && self->retryRequestIf(failure));
-  };
+  return
+      [self](std::exception_ptr failure) { return ready(self && self->retryRequestIf(failure)); };
 }
 
 void ZymBaseController::sortDataItemList() {
@@ -164,8 +164,9 @@ void ZymBaseController::sortDataItemList() {
     return 0;
   };
   ZymRecordList sorted = items();
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [&compare](const ZymDataItemPtr& a, const ZymDataItemPtr& b) { return compare(a, b) < 0; });
+  std::stable_sort(
+      sorted.begin(), sorted.end(),
+      [&compare](const ZymDataItemPtr& a, const ZymDataItemPtr& b) { return compare(a, b) < 0; });
   items_.set(std::move(sorted));
 }
 

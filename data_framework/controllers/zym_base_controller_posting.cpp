@@ -4,17 +4,17 @@
 #include "data_framework/controllers/zym_controller_failures.h"
 #include "data_framework/controllers/zym_controller_hooks.h"
 #include "data_framework/controllers/zym_posted_items_merge.h"
-#include "data_framework/requests/zym_local_store_access.h"
 #include "data_framework/navigator/zym_navigator.h"
-#include "platform/routing/navigator.h"
-#include "data_framework/transport/zym_api_exception.h"
-#include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/records/zym_data_client.h"
-#include "data_framework/requests/zym_data_delete.h"
 #include "data_framework/records/zym_data_exception.h"
+#include "data_framework/requests/zym_data_delete.h"
 #include "data_framework/requests/zym_data_post.h"
 #include "data_framework/requests/zym_data_request.h"
+#include "data_framework/requests/zym_local_store_access.h"
+#include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/transport/zym_unauthorized_dispatch.h"
+#include "platform/routing/navigator.h"
 #include "platform/runtime/fire_and_forget.h"
 
 #include <algorithm>
@@ -179,7 +179,8 @@ QCoro::Task<> ZymBaseController::postItems(ZymRecordList items) {
   }
   ZymDataPost post(dataType_);
   post.setItemsToPost(items);
-  const ZymRecordList returned = co_await post.postItems(ZymDataRequest::addAllReferences(dataType_));
+  const ZymRecordList returned =
+      co_await post.postItems(ZymDataRequest::addAllReferences(dataType_));
   if (isClosed()) co_return;
   ZymRecordList list = this->items();
   const bool added = !applyPostedItems(list, items, returned).empty();
@@ -251,7 +252,8 @@ QCoro::Task<> ZymBaseController::runPostQueue(BatchHandler onFailure, BatchHandl
   }
 }
 
-// ---- Deleting ------------------------------------------------------------------------------------
+// ---- Deleting
+// ------------------------------------------------------------------------------------
 
 QCoro::Task<> ZymBaseController::deleteItem(bool goBack) {
   const auto alive = keepAlive();

@@ -4,9 +4,9 @@
 #include "data_framework/controllers/zym_controller_failures.h"
 #include "data_framework/controllers/zym_controller_hooks.h"
 #include "data_framework/navigator/zym_navigator.h"
-#include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/requests/zym_data_request.h"
+#include "data_framework/transport/zym_cancel_token.h"
 #include "platform/routing/navigator.h"
 #include "platform/runtime/fire_and_forget.h"
 
@@ -38,18 +38,21 @@ void takeRefreshed(ZymDataItem& target, const ZymDataItem& refreshed) {
   target.setDocState(refreshed.docState());
 }
 
-[[nodiscard]] QCoro::Task<> discardResult(QCoro::Task<bool> task) { (void)co_await std::move(task); }
+[[nodiscard]] QCoro::Task<> discardResult(QCoro::Task<bool> task) {
+  (void)co_await std::move(task);
+}
 
 }  // namespace
 
-QCoro::Task<ZymDataItemPtr> ZymBaseController::refreshItem(ZymDataItemPtr item,
-                                                           std::optional<QStringList> referenceList) {
+QCoro::Task<ZymDataItemPtr> ZymBaseController::refreshItem(
+    ZymDataItemPtr item, std::optional<QStringList> referenceList) {
   const auto alive = keepAlive();
   if (item->isEmpty() || item->state() == ZymDataItemState::create) co_return item;
   const std::optional<QStringList> references = referenceList ? referenceList : itemReferenceList_;
   ZymCompare byId;
   byId.add(item->primaryKeyField(), item->id(), ZymComparisonOperator::Equal);
-  ZymDataRequestParams params({.referenceList = references, .showDeletedObjects = true, .compare = byId});
+  ZymDataRequestParams params(
+      {.referenceList = references, .showDeletedObjects = true, .compare = byId});
   ZymDataRequest request(dataType_, storageType());
   ZymRequestItemOptions options{.autoRepeat = autoRepeat_,
                                 .autoRepeatCount = autoRepeatCount_,
@@ -65,10 +68,12 @@ QCoro::Task<ZymDataItemPtr> ZymBaseController::refreshItem(ZymDataItemPtr item,
 bool ZymBaseController::ownsSelection(int generation, const ZymDataItemPtr& item,
                                       const QString& id) const {
   return selectionGeneration_ == generation && selectedItem() &&
-         (selectedItem() == item || selectedItem() == selectionTarget_) && selectedItem()->id() == id;
+         (selectedItem() == item || selectedItem() == selectionTarget_) &&
+         selectedItem()->id() == id;
 }
 
-void ZymBaseController::replaceListed(const ZymDataItem& record, const ZymDataItemPtr& replacement) {
+void ZymBaseController::replaceListed(const ZymDataItem& record,
+                                      const ZymDataItemPtr& replacement) {
   ZymRecordList list = items();
   const auto found = findRecord(list, record);
   if (found == list.end()) return;
@@ -83,8 +88,8 @@ void ZymBaseController::discardSelection(int generation) {
   sendNotify();
 }
 
-QCoro::Task<> ZymBaseController::setAndRefreshSelectedItem(ZymDataItemPtr item,
-                                                           std::optional<QStringList> referenceList) {
+QCoro::Task<> ZymBaseController::setAndRefreshSelectedItem(
+    ZymDataItemPtr item, std::optional<QStringList> referenceList) {
   const auto alive = keepAlive();
   const ZymControllerStatus previous = currentStatus();
   const QString id = item->id();
@@ -217,7 +222,8 @@ void ZymBaseController::itemPageOpen(ZymDataItemPtr item, const QString& pageNam
                                      ZymItemPageOpenOptions options) {
   if (options.needRefreshSelectedItem) {
     // The page edits a copy here too, so that leaving it without saving drops the edits.
-    runtime::fireAndForget(setAndRefreshSelectedItem(item->clone(), std::move(options.referenceList)));
+    runtime::fireAndForget(
+        setAndRefreshSelectedItem(item->clone(), std::move(options.referenceList)));
   } else {
     setSelectedItem(item->clone());
     backupItem_ = item;

@@ -1,8 +1,8 @@
 #include "data_framework/controllers/zym_controller_failures.h"
 
-#include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/records/zym_data_exception.h"
 #include "data_framework/requests/zym_data_request.h"
+#include "data_framework/transport/zym_api_exception.h"
 #include "platform/runtime/errors.h"
 
 #include <stdexcept>

@@ -36,7 +36,8 @@ void showError(const QPointer<routing::SnackBarService>& snackBars, const QStrin
 
 }  // namespace
 
-void installControllerServices(routing::SnackBarService& snackBars, routing::DialogService dialogs) {
+void installControllerServices(routing::SnackBarService& snackBars,
+                               routing::DialogService dialogs) {
   ZymControllerHooks& hooks = ZymControllerHooks::current();
   const QPointer<routing::SnackBarService> bars(&snackBars);
   hooks.showErrorByString = [bars](const QString& text) {
@@ -44,7 +45,8 @@ void installControllerServices(routing::SnackBarService& snackBars, routing::Dia
   };
   hooks.showException = [bars](const ZymApiException& failure) {
     const ZymApiError& error = failure.error();
-    const QString title = error.code ? QStringLiteral("ERROR %1").arg(*error.code) : QStringLiteral("ERROR");
+    const QString title =
+        error.code ? QStringLiteral("ERROR %1").arg(*error.code) : QStringLiteral("ERROR");
     const QString message = error.message.value_or(QString()).trimmed();
     showError(bars, title, message.isEmpty() ? QStringLiteral("Empty message") : message);
   };

@@ -10,12 +10,18 @@ enum class ZymStatusKind { loading, success, error, empty };
 // text of the failure) or empty (the controller has closed).
 class ZymControllerStatus final {
  public:
-  [[nodiscard]] static ZymControllerStatus loading() { return ZymControllerStatus(ZymStatusKind::loading); }
-  [[nodiscard]] static ZymControllerStatus success() { return ZymControllerStatus(ZymStatusKind::success); }
+  [[nodiscard]] static ZymControllerStatus loading() {
+    return ZymControllerStatus(ZymStatusKind::loading);
+  }
+  [[nodiscard]] static ZymControllerStatus success() {
+    return ZymControllerStatus(ZymStatusKind::success);
+  }
   [[nodiscard]] static ZymControllerStatus error(QString message) {
     return ZymControllerStatus(ZymStatusKind::error, std::move(message));
   }
-  [[nodiscard]] static ZymControllerStatus empty() { return ZymControllerStatus(ZymStatusKind::empty); }
+  [[nodiscard]] static ZymControllerStatus empty() {
+    return ZymControllerStatus(ZymStatusKind::empty);
+  }
 
   [[nodiscard]] ZymStatusKind kind() const { return kind_; }
   [[nodiscard]] const QString& message() const { return message_; }

@@ -2,11 +2,11 @@
 
 #include "data_framework/controllers/zym_base_controller.h"
 #include "data_framework/controllers/zym_controller_failures.h"
-#include "data_framework/records/guid.h"
 #include "data_framework/navigator/zym_navigator.h"
-#include "platform/routing/navigator.h"
-#include "data_framework/transport/zym_cancel_token.h"
+#include "data_framework/records/guid.h"
 #include "data_framework/records/zym_data_client.h"
+#include "data_framework/transport/zym_cancel_token.h"
+#include "platform/routing/navigator.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -131,7 +131,8 @@ class ZymDefaultController final : public ZymBaseController {
  public:
   explicit ZymDefaultController(ZymItemType dataType,
                                 std::optional<ZymDataControllerMode> controllerMode = std::nullopt)
-      : ZymBaseController({.requestOnInit = false, .controllerMode = controllerMode, .dataType = dataType}) {
+      : ZymBaseController(
+            {.requestOnInit = false, .controllerMode = controllerMode, .dataType = dataType}) {
     setRequestPending(true);
   }
 };

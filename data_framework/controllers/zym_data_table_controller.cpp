@@ -37,18 +37,20 @@ void zymPutTableRow(ZymDataItem& owner, const QString& fieldName, const ZymDataI
   if (replaced && all) {
     // Positions count every stored row: rows marked deleted stay in the list, so an index
     // among the visible rows would land the row in the wrong place.
-    const auto found = std::find_if(all->begin(), all->end(), [&replaced](const ZymDataItemPtr& stored) {
-      return stored == replaced ||
-             (stored->equal(*replaced) && stored->docState() != ZymDataItemDocState::deleted);
-    });
+    const auto found =
+        std::find_if(all->begin(), all->end(), [&replaced](const ZymDataItemPtr& stored) {
+          return stored == replaced ||
+                 (stored->equal(*replaced) && stored->docState() != ZymDataItemDocState::deleted);
+        });
     if (found != all->end()) {
       position = static_cast<int>(found - all->begin());
       table.removeRow(*found);
     }
   }
   const ZymRecordList active = table.activeRows();
-  const bool present = std::any_of(active.begin(), active.end(),
-                                   [&row](const ZymDataItemPtr& stored) { return stored->equal(*row); });
+  const bool present =
+      std::any_of(active.begin(), active.end(),
+                  [&row](const ZymDataItemPtr& stored) { return stored->equal(*row); });
   if (!present) table.insertRow(position, row);
 }
 

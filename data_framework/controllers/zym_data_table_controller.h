@@ -3,11 +3,11 @@
 #include "data_framework/controllers/zym_controller_hooks.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/navigator/zym_navigator.h"
+#include "data_framework/query/zym_data_request_params.h"
+#include "data_framework/records/zym_data_exception.h"
+#include "data_framework/records/zym_validate_result.h"
 #include "data_framework/transport/zym_api_error.h"
 #include "data_framework/transport/zym_api_exception.h"
-#include "data_framework/records/zym_data_exception.h"
-#include "data_framework/query/zym_data_request_params.h"
-#include "data_framework/records/zym_validate_result.h"
 #include "platform/runtime/fire_and_forget.h"
 
 #include <QCoroTask>

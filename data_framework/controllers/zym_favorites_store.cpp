@@ -41,7 +41,8 @@ bool ZymFavoritesStore::addRecentTo(QStringList& ids, const QString& id) {
 }
 
 ZymFavoritesLimitError::ZymFavoritesLimitError(int limit)
-    : message_(QStringLiteral("Превышено максимальное число элементов в избранном (%1)").arg(limit)),
+    : message_(
+          QStringLiteral("Превышено максимальное число элементов в избранном (%1)").arg(limit)),
       text_(message_.toStdString()) {}
 
 }  // namespace zym

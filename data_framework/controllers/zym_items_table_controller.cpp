@@ -18,7 +18,9 @@ QString languageCode() { return QLocale().bcp47Name().section(QLatin1Char('-'), 
 ZymItemsTableController::ZymItemsTableController(QList<NewZymTableColumn> columns,
                                                  ZymBaseController& dataController,
                                                  ZymItemsTableOptions options)
-    : columns_(std::move(columns)), dataController_(&dataController), options_(std::move(options)) {}
+    : columns_(std::move(columns)),
+      dataController_(&dataController),
+      options_(std::move(options)) {}
 
 void ZymItemsTableController::init() {
   if (!dataController_) return;
@@ -48,7 +50,8 @@ QList<NewZymCell> ZymItemsTableController::getHeader() {
     QString text;
     if (column.headerText) {
       text = *column.headerText;
-    } else if (const ZymDataField* field = prototype ? prototype->findField(column.fieldName) : nullptr) {
+    } else if (const ZymDataField* field =
+                   prototype ? prototype->findField(column.fieldName) : nullptr) {
       text = field->presentation().isEmpty() ? field->name() : field->presentation();
     } else {
       text = QStringLiteral("null");
@@ -107,7 +110,8 @@ void ZymItemsTableController::notifyListeners() {
 }
 
 void ZymItemsTableController::updateSizes() {
-  if (rowHeights_.size() != rows_.size() + 1) rowHeights_ = QList<int>(rows_.size() + 1, kRowHeight);
+  if (rowHeights_.size() != rows_.size() + 1)
+    rowHeights_ = QList<int>(rows_.size() + 1, kRowHeight);
   if (columnWidths_.isEmpty()) {
     for (const NewZymTableColumn& column : columns_) columnWidths_.append(column.width);
   }

@@ -6,8 +6,9 @@ namespace zym {
 namespace {
 
 ZymDataItemPtr findById(const ZymRecordList& list, const QString& id) {
-  const auto found = std::find_if(list.begin(), list.end(),
-                                  [&id](const ZymDataItemPtr& item) { return item && item->id() == id; });
+  const auto found = std::find_if(list.begin(), list.end(), [&id](const ZymDataItemPtr& item) {
+    return item && item->id() == id;
+  });
   return found == list.end() ? nullptr : *found;
 }
 

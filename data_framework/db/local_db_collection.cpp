@@ -247,9 +247,7 @@ void LocalDbCollection::close() {
 
 bool LocalDbCollection::isOpen() const { return db_.isValid() && db_.isOpen(); }
 
-bool LocalDbCollection::hasTable(const QString& name) const {
-  return tableNames_.contains(name);
-}
+bool LocalDbCollection::hasTable(const QString& name) const { return tableNames_.contains(name); }
 
 QStringList LocalDbCollection::tableNames() const {
   return QStringList(tableNames_.begin(), tableNames_.end());
@@ -364,8 +362,8 @@ std::vector<std::pair<QString, QByteArray>> LocalDbCollection::fetch(const QStri
     }
     exec(query, at);
     while (query.next()) {
-      found.push_back({query.value(0).toLongLong(), query.value(1).toString(),
-                       query.value(2).toByteArray()});
+      found.push_back(
+          {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toByteArray()});
     }
     if (query.lastError().isValid()) {
       fail(at, query.lastError());
@@ -532,9 +530,9 @@ void LocalDbCollection::carryRow(const LocalDbStoredRow& row, LocalDbCarry how) 
                            "ON CONFLICT (table_name, id) DO UPDATE SET value = excluded.value, "
                            "stamp = excluded.stamp WHERE excluded.stamp >= zym_records.stamp"),
             at);
-    for (const QVariant& value : {QVariant(row.table), QVariant(row.id), QVariant(row.value),
-                                  QVariant(row.stamp), QVariant(row.table), QVariant(row.id),
-                                  QVariant(row.stamp)}) {
+    for (const QVariant& value :
+         {QVariant(row.table), QVariant(row.id), QVariant(row.value), QVariant(row.stamp),
+          QVariant(row.table), QVariant(row.id), QVariant(row.stamp)}) {
       insert.addBindValue(value);
     }
     exec(insert, at);
@@ -554,9 +552,8 @@ void LocalDbCollection::carryRow(const LocalDbStoredRow& row, LocalDbCarry how) 
 }
 
 void LocalDbCollection::carryDeletion(const LocalDbDeletion& deletion, LocalDbCarry how) {
-  const QString at =
-      where(QStringLiteral("carry deletion of %1 of table \"%2\"")
-                .arg(deletion.id, deletion.table));
+  const QString at = where(
+      QStringLiteral("carry deletion of %1 of table \"%2\"").arg(deletion.id, deletion.table));
   if (how == LocalDbCarry::merge) {
     QSqlQuery remove(db_);
     prepare(remove,
@@ -585,8 +582,7 @@ void LocalDbCollection::carryDeletion(const LocalDbDeletion& deletion, LocalDbCa
   lastStamp_ = std::max(lastStamp_, deletion.stamp);
 }
 
-LocalDbSalvageResult LocalDbCollection::carryFrom(const QString& sourceFilePath,
-                                                  LocalDbCarry how) {
+LocalDbSalvageResult LocalDbCollection::carryFrom(const QString& sourceFilePath, LocalDbCarry how) {
   const QString at = where(QStringLiteral("carry records over from %1").arg(sourceFilePath));
   if (transactionDepth_ > 0) {
     throw LocalDbError(at + QStringLiteral(": not possible inside a transaction"));

@@ -71,8 +71,7 @@ class LocalDbCollection final {
   // The records of the given ids, each once, in the order they were first written (as
   // readAll gives them); missing ids are skipped.
   [[nodiscard]] std::vector<LocalDbRecord> read(const QString& table, const QStringList& ids);
-  [[nodiscard]] std::optional<nlohmann::ordered_json> read(const QString& table,
-                                                           const QString& id);
+  [[nodiscard]] std::optional<nlohmann::ordered_json> read(const QString& table, const QString& id);
   // The ids among the given ones whose stored JSON reads as a map; no debug lines.
   [[nodiscard]] QStringList readableIds(const QString& table, const QStringList& ids);
   [[nodiscard]] qsizetype recordCount();
@@ -108,8 +107,7 @@ class LocalDbCollection final {
   // The stored texts of the given ids, each once, in the order first written.
   [[nodiscard]] std::vector<std::pair<QString, QByteArray>> fetch(const QString& table,
                                                                   const QStringList& ids);
-  [[nodiscard]] std::optional<nlohmann::ordered_json> parse(const QString& table,
-                                                            const QString& id,
+  [[nodiscard]] std::optional<nlohmann::ordered_json> parse(const QString& table, const QString& id,
                                                             const QByteArray& text,
                                                             bool quiet = false) const;
   void checkIntegrity();

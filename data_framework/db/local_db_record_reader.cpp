@@ -35,9 +35,8 @@ void markLocal(ZymDataItem& item, int depth) {
 
 void markLocal(ZymDataItem& item) { markLocal(item, 0); }
 
-void LocalDbRecordReader::restoreTableParts(const ZymFieldList& fields,
-                                            nlohmann::ordered_json& map, const QString& owner,
-                                            int depth) const {
+void LocalDbRecordReader::restoreTableParts(const ZymFieldList& fields, nlohmann::ordered_json& map,
+                                            const QString& owner, int depth) const {
   for (const ZymDataReferenceListField* part : localDbTableParts(fields)) {
     const auto listed = map.find(part->utf8Name());
     if (listed == map.end() || !listed->is_array() || listed->empty()) {

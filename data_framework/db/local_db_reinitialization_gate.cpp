@@ -22,8 +22,7 @@ QCoro::Task<bool> LocalDbReinitializationGate::join(std::shared_ptr<Flight> flig
   co_return flight->result;
 }
 
-QCoro::Task<bool> LocalDbReinitializationGate::lead(std::shared_ptr<Flight> flight,
-                                                    Action action) {
+QCoro::Task<bool> LocalDbReinitializationGate::lead(std::shared_ptr<Flight> flight, Action action) {
   try {
     flight->result = co_await action();
   } catch (...) {

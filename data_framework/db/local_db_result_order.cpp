@@ -1,7 +1,7 @@
 #include "data_framework/db/local_db_result_order.h"
 
-#include "data_framework/records/zym_data_field.h"
 #include "data_framework/query/zym_sorting.h"
+#include "data_framework/records/zym_data_field.h"
 
 #include <algorithm>
 
@@ -25,7 +25,8 @@ int compareValues(const ZymValue& a, const ZymValue& b) {
     return order(a.toDouble(), b.toDouble());
   }
   if (a.isDateTime() && b.isDateTime()) {
-    return order(a.dateTimeIf()->microsecondsSinceEpoch(), b.dateTimeIf()->microsecondsSinceEpoch());
+    return order(a.dateTimeIf()->microsecondsSinceEpoch(),
+                 b.dateTimeIf()->microsecondsSinceEpoch());
   }
   if (a.isBool() && b.isBool()) {
     return order(*a.boolIf(), *b.boolIf());
@@ -50,17 +51,16 @@ void sortAndPageLocalResult(ZymRecordList& items, const ZymDataRequestParams& pa
     ZymSorting sorting;
     sorting.addStringParams(*params.sorting());
     if (sorting.isNotEmpty()) {
-      std::stable_sort(items.begin(), items.end(),
-                       [&](const ZymDataItemPtr& a, const ZymDataItemPtr& b) {
-                         for (const ZymSortingParam& key : sorting.params()) {
-                           const int result = compareOn(*a, *b, key.name);
-                           if (result != 0) {
-                             return key.direction == ZymSortingDirection::ascending ? result < 0
-                                                                                    : result > 0;
-                           }
-                         }
-                         return false;
-                       });
+      std::stable_sort(
+          items.begin(), items.end(), [&](const ZymDataItemPtr& a, const ZymDataItemPtr& b) {
+            for (const ZymSortingParam& key : sorting.params()) {
+              const int result = compareOn(*a, *b, key.name);
+              if (result != 0) {
+                return key.direction == ZymSortingDirection::ascending ? result < 0 : result > 0;
+              }
+            }
+            return false;
+          });
     }
   }
   if (params.top() > 0) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data_framework/records/zym_data_item.h"
 #include "data_framework/query/zym_data_request_params.h"
+#include "data_framework/records/zym_data_item.h"
 
 namespace zym {
 

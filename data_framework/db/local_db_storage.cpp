@@ -122,8 +122,7 @@ std::shared_ptr<LocalDbCollection> LocalDbStorage::replaceDamaged(int index,
   try {
     auto fresh = LocalDbCollection::open(path, allTableNames());
     const LocalDbSalvageResult salvage = fresh->carryFrom(kept, LocalDbCarry::replace);
-    reportDamage({.index = index, .reason = reason, .keptAs = kept, .carriedInto = index},
-                 salvage);
+    reportDamage({.index = index, .reason = reason, .keptAs = kept, .carriedInto = index}, salvage);
     return fresh;
   } catch (const std::exception& error) {
     // Its records were not carried: it goes back in place, untouched, for the next start.
@@ -225,7 +224,7 @@ void LocalDbStorage::carryBack(int index) {
 namespace {
 
 const std::array<QString, 3> kLogSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                              QStringLiteral("-journal")};
+                                             QStringLiteral("-journal")};
 
 }  // namespace
 
@@ -326,8 +325,8 @@ LocalDbTable LocalDbStorage::table(const QString& name) {
     return *cached;
   }
   if (!available_ || !collection_) {
-    throw LocalDbError(QStringLiteral("local store: table \"%1\": the store is not available")
-                           .arg(name));
+    throw LocalDbError(
+        QStringLiteral("local store: table \"%1\": the store is not available").arg(name));
   }
   if (!collection_->hasTable(name)) {
     throw LocalDbError(QStringLiteral("local store: table \"%1\": no such table (type not "

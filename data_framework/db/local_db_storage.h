@@ -73,9 +73,7 @@ class LocalDbStorage final {
   [[nodiscard]] bool isAvailable() const { return available_; }
   [[nodiscard]] int collectionIndex() const { return collectionIndex_; }
   [[nodiscard]] const QString& databaseName() const { return databaseName_; }
-  [[nodiscard]] const std::shared_ptr<LocalDbCollection>& collection() const {
-    return collection_;
-  }
+  [[nodiscard]] const std::shared_ptr<LocalDbCollection>& collection() const { return collection_; }
 
   // The named table of the open collection, cached until the collection changes. Throws a
   // LocalDbError when the store is off or the name is no table of it.
@@ -152,8 +150,7 @@ class LocalDbStorage final {
 };
 
 template <typename R>
-QCoro::Task<R> LocalDbStorage::withRepair(std::function<R()> operation,
-                                          WhenRepairFails whenFails) {
+QCoro::Task<R> LocalDbStorage::withRepair(std::function<R()> operation, WhenRepairFails whenFails) {
   while (true) {
     std::exception_ptr failure;
     try {

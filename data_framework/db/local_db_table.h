@@ -21,9 +21,7 @@ class LocalDbTable final {
       : collection_(std::move(collection)), name_(std::move(name)) {}
 
   [[nodiscard]] const QString& name() const { return name_; }
-  [[nodiscard]] const std::shared_ptr<LocalDbCollection>& collection() const {
-    return collection_;
-  }
+  [[nodiscard]] const std::shared_ptr<LocalDbCollection>& collection() const { return collection_; }
 
   [[nodiscard]] std::vector<LocalDbRecord> readAll() const { return collection_->readAll(name_); }
   [[nodiscard]] std::vector<LocalDbRecord> read(const QStringList& ids) const {

@@ -2,8 +2,8 @@
 
 #include "data_framework/db/local_db_storage.h"
 #include "data_framework/db/local_db_table.h"
-#include "data_framework/records/zym_data_item.h"
 #include "data_framework/query/zym_data_request_params.h"
+#include "data_framework/records/zym_data_item.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -54,7 +54,8 @@ class ZymLocalDb final {
   // ZymCompare::primaryKeyCandidates); every record read is tested with the filter. Records
   // that are stored but unreadable are left out with a debug line. Gives an empty list when
   // the store is off or a storage failure could not be repaired.
-  [[nodiscard]] QCoro::Task<ZymRecordList> requestItems(ZymDataItemPtr prototype, ZymDataRequestParams params);
+  [[nodiscard]] QCoro::Task<ZymRecordList> requestItems(ZymDataItemPtr prototype,
+                                                        ZymDataRequestParams params);
 
   // Writes records with their table parts in one transaction, each into the table of its own
   // type (a list may mix types); rows removed from a table part since the last write are

@@ -60,7 +60,8 @@ void ZymNavigator::back(const std::optional<QString>& routeIfLast, const Action&
   }
 }
 
-QCoro::Task<QVariant> ZymNavigator::offAndToPage(const QString& route, const std::optional<QString>& id) {
+QCoro::Task<QVariant> ZymNavigator::offAndToPage(const QString& route,
+                                                 const std::optional<QString>& id) {
   routing::Navigator* target = navigator();
   if (!target) {
     return nothing();

@@ -33,17 +33,23 @@ class ZymNavigator final {
   ZymNavigator& operator=(const ZymNavigator&) = delete;
 
   // Replaces the current route with `route`.
-  [[nodiscard]] static QCoro::Task<QVariant> go(const QString& route, const std::optional<QString>& id = std::nullopt);
+  [[nodiscard]] static QCoro::Task<QVariant> go(const QString& route,
+                                                const std::optional<QString>& id = std::nullopt);
   // Puts `route` over the current one.
-  [[nodiscard]] static QCoro::Task<QVariant> push(const QString& route, const std::optional<QString>& id = std::nullopt);
+  [[nodiscard]] static QCoro::Task<QVariant> push(const QString& route,
+                                                  const std::optional<QString>& id = std::nullopt);
   // `back`, with the default last-page action when no action is given.
-  static void pop(const std::optional<QString>& routeIfLast = std::nullopt, Action actionIfLast = {});
+  static void pop(const std::optional<QString>& routeIfLast = std::nullopt,
+                  Action actionIfLast = {});
 
   // On the last page: goes to `routeIfLast` when given (not waited for), then runs
   // `actionIfLast` when given. Otherwise closes the current route.
-  void back(const std::optional<QString>& routeIfLast = std::nullopt, const Action& actionIfLast = {});
-  [[nodiscard]] QCoro::Task<QVariant> offAndToPage(const QString& route, const std::optional<QString>& id = std::nullopt);
-  QCoro::Task<QVariant> toPage(const QString& route, const std::optional<QString>& id = std::nullopt);
+  void back(const std::optional<QString>& routeIfLast = std::nullopt,
+            const Action& actionIfLast = {});
+  [[nodiscard]] QCoro::Task<QVariant> offAndToPage(const QString& route,
+                                                   const std::optional<QString>& id = std::nullopt);
+  QCoro::Task<QVariant> toPage(const QString& route,
+                               const std::optional<QString>& id = std::nullopt);
 
   // The path of the top route and of the one under it, without the parameters; empty when
   // there is none.
@@ -64,7 +70,8 @@ class ZymNavigator final {
   // {"id": id} when an id is given, else empty.
   [[nodiscard]] static QMap<QString, QString> buildParameters(const std::optional<QString>& id);
   // The location that carries the parameters as its query: "/match?id=42".
-  [[nodiscard]] static QString buildLocation(const QString& route, const std::optional<QString>& id);
+  [[nodiscard]] static QString buildLocation(const QString& route,
+                                             const std::optional<QString>& id);
 
  private:
   ZymNavigator() = default;

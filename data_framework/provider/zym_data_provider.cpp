@@ -36,9 +36,7 @@ void ZymDataProvider::setServerUri(QString uri) { address_->setUri(std::move(uri
 
 const QString& ZymDataProvider::applicationName() const { return address_->applicationName(); }
 
-const QString& ZymDataProvider::applicationVersion() const {
-  return calls_->applicationVersion();
-}
+const QString& ZymDataProvider::applicationVersion() const { return calls_->applicationVersion(); }
 
 bool ZymDataProvider::isInitialized() const { return signIn_->isInitialized(); }
 
@@ -74,9 +72,7 @@ QCoro::Task<> ZymDataProvider::setServerByName(QString groupName) {
   co_await std::move(saving);
 }
 
-ZymHeaders ZymDataProvider::getAuthorizationHeader() const {
-  return calls_->authorizationHeader();
-}
+ZymHeaders ZymDataProvider::getAuthorizationHeader() const { return calls_->authorizationHeader(); }
 
 // --- calls ---
 

@@ -3,8 +3,8 @@
 #include "data_framework/provider/zym_sign_in.h"
 
 #include "data_framework/provider/zym_auth_controller.h"
-#include "data_framework/provider/zym_login_model.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/provider/zym_login_model.h"
 #include "data_framework/provider/zym_token_store.h"
 #include "data_framework/transport/zym_api_exception.h"
 #include "platform/http/http_failure.h"
@@ -33,8 +33,8 @@ nlohmann::ordered_json singleQuery(const char* key, const QString& value) {
 }
 
 // Keeps the provider alive until the write has ended.
-[[nodiscard]] QCoro::Task<> storeTokenQuietly(std::shared_ptr<ZymDataProvider> keepAlive, ZymTokenStore& tokens,
-                                QString token) {
+[[nodiscard]] QCoro::Task<> storeTokenQuietly(std::shared_ptr<ZymDataProvider> keepAlive,
+                                              ZymTokenStore& tokens, QString token) {
   try {
     auto write = tokens.write(std::move(token));
     co_await std::move(write);
@@ -111,8 +111,7 @@ void ZymSignIn::notifyTokenChanged() {
 }
 
 QCoro::Task<> ZymSignIn::commitSignIn(ZymLoginResponse answer, TokenKeeping keeping) {
-  const bool keep =
-      keeping != TokenKeeping::none && !answer.isAnonymous && !answer.token.isEmpty();
+  const bool keep = keeping != TokenKeeping::none && !answer.isAnonymous && !answer.token.isEmpty();
   if (keep && keeping == TokenKeeping::beforeAdopting) {
     // A refusal of the store passes on before anything has changed.
     auto write = tokens_->write(answer.token);
@@ -147,8 +146,7 @@ ZymBaseRequestOptions ZymSignIn::connectStepOptions(ZymOnRetry onRetry) const {
   return options;
 }
 
-QCoro::Task<nlohmann::ordered_json> ZymSignIn::get(QString method,
-                                                   ZymBaseRequestOptions options) {
+QCoro::Task<nlohmann::ordered_json> ZymSignIn::get(QString method, ZymBaseRequestOptions options) {
   auto call = provider_->baseRequest(method, QStringLiteral("GET"), provider_->authUrl(method),
                                      std::move(options));
   nlohmann::ordered_json answer = co_await std::move(call);
@@ -258,14 +256,13 @@ QCoro::Task<ZymLoginResponse> ZymSignIn::phoneLoginPassword(PasswordSignIn reque
   model.phoneNumber = request.phoneNumber;
   model.loginType = request.loginType;
   model.registerUser = request.password.isEmpty();
-  model.securityCode =
-      request.password.isEmpty() ? QStringLiteral("security") : request.password;
+  model.securityCode = request.password.isEmpty() ? QStringLiteral("security") : request.password;
   ZymBaseRequestOptions options;
   options.headers = provider_->getAuthorizationHeader();
   options.params = model.toJson();
-  auto call = provider_->baseRequest(QStringLiteral("PhoneLoginRequestSMS"), QStringLiteral("POST"),
-                                     provider_->authUrl(QStringLiteral("PhoneLoginRequestSMS")),
-                                     options);
+  auto call =
+      provider_->baseRequest(QStringLiteral("PhoneLoginRequestSMS"), QStringLiteral("POST"),
+                             provider_->authUrl(QStringLiteral("PhoneLoginRequestSMS")), options);
   const nlohmann::ordered_json json = co_await std::move(call);
   const ZymLoginResponse answer = ZymLoginResponse::parse(json);
   if (answer.errorCode == 0) {

@@ -1,8 +1,8 @@
 #include "data_framework/provider/zym_simple_request.h"
 
-#include "data_framework/transport/zym_malformed_answer.h"
-#include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/transport/zym_malformed_answer.h"
 #include "platform/runtime/debug_print.h"
 
 namespace zym {
@@ -38,8 +38,8 @@ bool refusedBySimpleRules(const std::exception_ptr& failure) {
 }
 
 [[nodiscard]] QCoro::Task<bool> simpleRepeatTest(std::shared_ptr<ZymSimpleRequestState> state,
-                                   std::shared_ptr<ZymCancelToken> token,
-                                   std::exception_ptr failure) {
+                                                 std::shared_ptr<ZymCancelToken> token,
+                                                 std::exception_ptr failure) {
   if (refusedBySimpleRules(failure) || token->isCancelled()) {
     co_return false;
   }
@@ -127,10 +127,10 @@ void zymSimpleRequestReadFailed(const std::exception& failure) {
   const nlohmann::ordered_json body = call.params.toJson();
   const std::shared_ptr<ZymDataProvider> provider = std::move(call.provider);
   const QString url = provider->serverUri() + call.functionPath;
-  std::function<QCoro::Task<std::vector<nlohmann::ordered_json>>()> attempt =
-      [state, token, body, url, provider] {
-        return simpleAttempt(state, token, body, url, provider);
-      };
+  std::function<QCoro::Task<std::vector<nlohmann::ordered_json>>()> attempt = [state, token, body,
+                                                                               url, provider] {
+    return simpleAttempt(state, token, body, url, provider);
+  };
   if (!call.autoRepeat) {
     auto once = attempt();
     std::vector<nlohmann::ordered_json> items = co_await std::move(once);

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/query/zym_data_request_params.h"
+#include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/transport/zym_retry.h"
 
 namespace zym {
@@ -63,8 +63,8 @@ struct ZymSimpleCall final {
 void zymSimpleRequestReadFailed(const std::exception& failure);
 
 template <typename T>
-[[nodiscard]] QCoro::Task<std::vector<T>> zymSimpleRequestItems(std::shared_ptr<ZymSimpleRequestState> state,
-                                                  ZymSimpleCall call) {
+[[nodiscard]] QCoro::Task<std::vector<T>> zymSimpleRequestItems(
+    std::shared_ptr<ZymSimpleRequestState> state, ZymSimpleCall call) {
   auto calling = zymSimpleRequestCall(state, std::move(call));
   const std::vector<nlohmann::ordered_json> raw = co_await std::move(calling);
   std::vector<T> items;

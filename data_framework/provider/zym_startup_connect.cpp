@@ -23,7 +23,7 @@ class ActiveConnect final {
 };
 
 [[nodiscard]] QCoro::Task<> showVersionNotice(std::shared_ptr<ZymDataProvider> provider,
-                                std::shared_ptr<ZymAuthController> controller) {
+                                              std::shared_ptr<ZymAuthController> controller) {
   auto check = provider->checkVersion(ZymSignIn::retryCallbackOf(controller));
   const int result = co_await std::move(check);
   if (!controller) {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "data_framework/provider/zym_login_response.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/provider/zym_login_response.h"
 #include "data_framework/transport/zym_cancel_token.h"
 #include "platform/runtime/debug_print.h"
 

@@ -54,16 +54,17 @@ class ZymCompareValue final {
   ZymCompareValue(std::nullptr_t);
   ZymCompareValue(bool value);
   template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  ZymCompareValue(T value) : ZymCompareValue(Int{static_cast<std::int64_t>(value)}) {}
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) ZymCompareValue(T value)
+      : ZymCompareValue(Int{static_cast<std::int64_t>(value)}) {}
   ZymCompareValue(double value);
   ZymCompareValue(QString value);
   ZymCompareValue(const char* value);
   ZymCompareValue(datetime::DateTime value);
   ZymCompareValue(ZymDataItemPtr item);
   template <typename T>
-    requires(std::derived_from<T, ZymDataItem> && !std::is_same_v<T, ZymDataItem>)
-  ZymCompareValue(std::shared_ptr<T> item) : ZymCompareValue(ZymDataItemPtr(std::move(item))) {}
+  requires(std::derived_from<T, ZymDataItem> && !std::is_same_v<T, ZymDataItem>)
+      ZymCompareValue(std::shared_ptr<T> item)
+      : ZymCompareValue(ZymDataItemPtr(std::move(item))) {}
   ZymCompareValue(List values);
   ZymCompareValue(const QStringList& texts);
   ZymCompareValue(const ZymCompare& nested);
@@ -102,8 +103,8 @@ class ZymCompareValue final {
   };
   explicit ZymCompareValue(Int value);
 
-  std::variant<std::monostate, bool, Int, double, QString, datetime::DateTime, ZymDataItemPtr,
-               List, std::unique_ptr<ZymCompare>>
+  std::variant<std::monostate, bool, Int, double, QString, datetime::DateTime, ZymDataItemPtr, List,
+               std::unique_ptr<ZymCompare>>
       value_;
 };
 

@@ -31,8 +31,8 @@ QString ZymSorting::toString() const {
       text += QLatin1Char(',');
     }
     text += param.name;
-    text += param.direction == ZymSortingDirection::descending ? QLatin1Char('-')
-                                                               : QLatin1Char('+');
+    text +=
+        param.direction == ZymSortingDirection::descending ? QLatin1Char('-') : QLatin1Char('+');
   }
   return text;
 }

@@ -99,9 +99,7 @@ class ZymDataClient final {
   }
 
   // The values of each initialised enumeration type (ZymEnum reads and stores them here).
-  [[nodiscard]] std::unordered_map<ZymItemType, ZymEnumValues>& enumValues() {
-    return enumValues_;
-  }
+  [[nodiscard]] std::unordered_map<ZymItemType, ZymEnumValues>& enumValues() { return enumValues_; }
 
   [[nodiscard]] std::vector<ZymDataItemPtr> registeredDataItems() const;
   [[nodiscard]] int registeredDataItemsCount() const;

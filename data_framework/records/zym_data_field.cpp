@@ -38,7 +38,9 @@ int compareTexts(const ZymDataItem& a, const ZymDataItem& b, const QString& name
 // ---- Base ------------------------------------------------------------------------------------
 
 ZymDataField::ZymDataField(QString name, QString presentation)
-    : name_(std::move(name)), utf8Name_(name_.toStdString()), presentation_(std::move(presentation)) {}
+    : name_(std::move(name)),
+      utf8Name_(name_.toStdString()),
+      presentation_(std::move(presentation)) {}
 
 bool ZymDataField::isReferenceKind() const {
   switch (kind()) {

@@ -238,7 +238,7 @@ class ZymDataReferenceListField final : public ZymDataBaseReferenceField {
 // The parsed form of an untyped reference text "<id>.<ServerTypeName>".
 struct UntypedId {
   QString id;
-  ZymItemType type;         // none when the text names no type or an unregistered one
+  ZymItemType type;          // none when the text names no type or an unregistered one
   bool unknownType = false;  // the text names a type that is not registered
 
   [[nodiscard]] static UntypedId parse(const QString& text);

@@ -388,7 +388,8 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
 
 namespace zym::detail {
 template <class T>
-[[nodiscard]] QCoro::Task<std::vector<std::shared_ptr<T>>> castRecords(QCoro::Task<ZymRecordList> task) {
+[[nodiscard]] QCoro::Task<std::vector<std::shared_ptr<T>>> castRecords(
+    QCoro::Task<ZymRecordList> task) {
   const ZymRecordList records = co_await std::move(task);
   std::vector<std::shared_ptr<T>> out;
   out.reserve(records.size());
@@ -416,7 +417,6 @@ QCoro::Task<std::shared_ptr<T>> zym::ZymDataItem::selectFromDb(
     std::optional<QStringList> referenceList) const {
   return detail::castRecord<T>(selectRecordFromDb(std::move(referenceList)));
 }
-
 
 template <>
 struct std::hash<zym::ZymDataItem> {

@@ -19,8 +19,8 @@ void ZymDataItem::copyFieldValues(const ZymDataItem& source, const ZymCopyOption
     const QString& name = field.name();
     if (includeFields && !includeFields->contains(name)) continue;
     if (!options.excludeFields.isEmpty() && options.excludeFields.contains(name)) continue;
-    const QString target = options.translateMap.isEmpty() ? name
-                                                           : options.translateMap.value(name, name);
+    const QString target =
+        options.translateMap.isEmpty() ? name : options.translateMap.value(name, name);
 
     if (field.kind() == ZymFieldKind::referenceList) {
       if (sourceValues.isTableLoaded(name)) copyTablePart(source, field, target, options);

@@ -6,7 +6,8 @@
 
 namespace zym {
 
-void ZymDataItem::addField(ZymFieldSlot slot, std::shared_ptr<ZymDataField> field, bool primaryKey) {
+void ZymDataItem::addField(ZymFieldSlot slot, std::shared_ptr<ZymDataField> field,
+                           bool primaryKey) {
   const ZymDataField& added = *field;  // the field list keeps it alive
   addField(std::move(field), primaryKey);
   if (added.slot() != slot.position() || added.name() != slot.name()) {
@@ -78,7 +79,8 @@ QByteArray ZymDataItem::bytesValue(ZymFieldSlot slot) const {
 
 ZymDataItemPtr ZymDataItem::getReferent(ZymFieldSlot slot) const {
   const ZymDataField* field = fieldAt(slot);
-  if (field == nullptr || !field->isReferenceKind() || field->kind() == ZymFieldKind::referenceList) {
+  if (field == nullptr || !field->isReferenceKind() ||
+      field->kind() == ZymFieldKind::referenceList) {
     return getReferent(field != nullptr ? field->name() : slot.name());  // its messages
   }
   return static_cast<const ZymDataBaseReferenceField*>(field)->getReferent(*this, false);

@@ -76,7 +76,8 @@ void ZymDataReferenceListField::setRowsFromJson(ZymFieldValues& values,
     if (!row->isEmpty()) {
       const QString id = row->id();
       if (ids.contains(id)) {
-        runtime::debugPrint(QStringLiteral("[zym_data] ОШИБКА RLF-62: дубликат строки в таб. части"));
+        runtime::debugPrint(
+            QStringLiteral("[zym_data] ОШИБКА RLF-62: дубликат строки в таб. части"));
         continue;
       }
       ids.insert(id);

@@ -47,44 +47,43 @@ QString russianForm(std::int64_t n, const char* one, const char* few, const char
 
 TimeAgoMessages english(bool shortForm) {
   if (shortForm) {
-    return {{}, {}, {}, {}, "now", "1 min", "%1 min", "~1 h", "%1 h", "~1 d", "%1 d",
-            "~1 mo", "%1 mo", "~1 yr", "%1 yr"};
+    return {{},     {},     {},     {},      "now",   "1 min", "%1 min", "~1 h",
+            "%1 h", "~1 d", "%1 d", "~1 mo", "%1 mo", "~1 yr", "%1 yr"};
   }
-  return {{},           {},        "ago",           "from now", "a moment", "a minute",
-          "%1 minutes", "about an hour", "%1 hours", "a day",    "%1 days",  "about a month",
-          "%1 months",  "about a year",  "%1 years"};
+  return {{},           {},
+          "ago",        "from now",
+          "a moment",   "a minute",
+          "%1 minutes", "about an hour",
+          "%1 hours",   "a day",
+          "%1 days",    "about a month",
+          "%1 months",  "about a year",
+          "%1 years"};
 }
 
 TimeAgoMessages malay(bool shortForm) {
   if (shortForm) {
-    return {{}, {}, {}, {}, "kini", "1 min", "%1 min", "~1 j", "%1 j", "~1 h", "%1 h",
-            "~1 bln", "%1 bln", "~1 thn", "%1 thn"};
+    return {{},     {},     {},     {},       "kini",   "1 min",  "%1 min", "~1 j",
+            "%1 j", "~1 h", "%1 h", "~1 bln", "%1 bln", "~1 thn", "%1 thn"};
   }
-  return {{},
-          "dalam",
-          "yang lalu",
-          {},
-          "sebentar",
-          "seminit",
-          "%1 minit",
-          "kira-kira sejam",
-          "%1 jam",
-          "sehari",
-          "%1 hari",
-          "kira-kira sebulan",
-          "%1 bulan",
-          "kira-kira setahun",
+  return {{},          "dalam",
+          "yang lalu", {},
+          "sebentar",  "seminit",
+          "%1 minit",  "kira-kira sejam",
+          "%1 jam",    "sehari",
+          "%1 hari",   "kira-kira sebulan",
+          "%1 bulan",  "kira-kira setahun",
           "%1 tahun"};
 }
 
 TimeAgoMessages thai(bool shortForm) {
   if (shortForm) {
-    return {{}, {}, {}, {}, "ตอนนี้", "1 นาที", "%1 นาที", "~1 ชม.", "%1 ชม.", "~1 วัน",
-            "%1 วัน", "~1 เดือน", "%1 เดือน", "~1 ปี", "%1 ปี"};
+    return {{},       {},      {},      {},        "ตอนนี้",    "1 นาที", "%1 นาที", "~1 ชม.",
+            "%1 ชม.", "~1 วัน", "%1 วัน", "~1 เดือน", "%1 เดือน", "~1 ปี",  "%1 ปี"};
   }
-  return {{},          "อีก",         "ที่แล้ว",       {},          "เมื่อสักครู่", "1 นาที",
-          "%1 นาที",   "ประมาณ 1 ชั่วโมง", "%1 ชั่วโมง", "1 วัน",      "%1 วัน",
-          "ประมาณ 1 เดือน", "%1 เดือน",  "ประมาณ 1 ปี", "%1 ปี"};
+  return {{},         "อีก",         "ที่แล้ว",   {},
+          "เมื่อสักครู่",  "1 นาที",      "%1 นาที", "ประมาณ 1 ชั่วโมง",
+          "%1 ชั่วโมง", "1 วัน",       "%1 วัน",  "ประมาณ 1 เดือน",
+          "%1 เดือน",  "ประมาณ 1 ปี", "%1 ปี"};
 }
 
 QString russianText(std::int64_t seconds, bool shortForm, bool future) {
@@ -94,16 +93,26 @@ QString russianText(std::int64_t seconds, bool shortForm, bool future) {
   QString body;
   if (shortForm) {
     if (seconds < 45) return QStringLiteral("сейчас");
-    if (seconds < 90) body = QStringLiteral("1 мин");
-    else if (minutes < 45) body = QStringLiteral("%1 мин").arg(minutes);
-    else if (minutes < 90) body = QStringLiteral("~1 ч");
-    else if (hours < 24) body = QStringLiteral("%1 ч").arg(hours);
-    else if (hours < 48) body = QStringLiteral("~1 д");
-    else if (days < 30) body = QStringLiteral("%1 д").arg(days);
-    else if (days < 60) body = QStringLiteral("~1 мес");
-    else if (days < 365) body = QStringLiteral("%1 мес").arg(days / 30);
-    else if (days / 365 < 2) body = QStringLiteral("~1 г");
-    else body = QStringLiteral("%1 г").arg(days / 365);
+    if (seconds < 90)
+      body = QStringLiteral("1 мин");
+    else if (minutes < 45)
+      body = QStringLiteral("%1 мин").arg(minutes);
+    else if (minutes < 90)
+      body = QStringLiteral("~1 ч");
+    else if (hours < 24)
+      body = QStringLiteral("%1 ч").arg(hours);
+    else if (hours < 48)
+      body = QStringLiteral("~1 д");
+    else if (days < 30)
+      body = QStringLiteral("%1 д").arg(days);
+    else if (days < 60)
+      body = QStringLiteral("~1 мес");
+    else if (days < 365)
+      body = QStringLiteral("%1 мес").arg(days / 30);
+    else if (days / 365 < 2)
+      body = QStringLiteral("~1 г");
+    else
+      body = QStringLiteral("%1 г").arg(days / 365);
     return body;
   }
   if (seconds < 45) {
@@ -142,17 +151,28 @@ QString genericText(const TimeAgoMessages& m, std::int64_t seconds, bool future)
   const std::int64_t hours = minutes / 60;
   const std::int64_t days = hours / 24;
   QString body;
-  if (seconds < 45) body = m.lessThanOneMinute;
-  else if (seconds < 90) body = m.aboutAMinute;
-  else if (minutes < 45) body = m.minutes.arg(minutes);
-  else if (minutes < 90) body = m.aboutAnHour;
-  else if (hours < 24) body = m.hours.arg(hours);
-  else if (hours < 48) body = m.aDay;
-  else if (days < 30) body = m.days.arg(days);
-  else if (days < 60) body = m.aboutAMonth;
-  else if (days < 365) body = m.months.arg(days / 30);
-  else if (days / 365 < 2) body = m.aboutAYear;
-  else body = m.years.arg(days / 365);
+  if (seconds < 45)
+    body = m.lessThanOneMinute;
+  else if (seconds < 90)
+    body = m.aboutAMinute;
+  else if (minutes < 45)
+    body = m.minutes.arg(minutes);
+  else if (minutes < 90)
+    body = m.aboutAnHour;
+  else if (hours < 24)
+    body = m.hours.arg(hours);
+  else if (hours < 48)
+    body = m.aDay;
+  else if (days < 30)
+    body = m.days.arg(days);
+  else if (days < 60)
+    body = m.aboutAMonth;
+  else if (days < 365)
+    body = m.months.arg(days / 30);
+  else if (days / 365 < 2)
+    body = m.aboutAYear;
+  else
+    body = m.years.arg(days / 365);
   const QString& prefix = future ? m.prefixFromNow : m.prefixAgo;
   const QString& suffix = future ? m.suffixFromNow : m.suffixAgo;
   QStringList parts;
@@ -178,8 +198,8 @@ QString ZymDateFormat::dateFormat(const datetime::DateTime& date, const QString&
 
 QString ZymDateFormat::timeAgo(const datetime::DateTime& date, const ZymTimeAgoOptions& options) {
   const datetime::DateTime clock = options.clock.value_or(datetime::DateTime::now());
-  std::int64_t elapsed = (clock.microsecondsSinceEpoch() - date.microsecondsSinceEpoch()) /
-                         1'000'000;
+  std::int64_t elapsed =
+      (clock.microsecondsSinceEpoch() - date.microsecondsSinceEpoch()) / 1'000'000;
   bool future = false;
   if (options.allowFromNow && elapsed < 0) {
     future = true;
@@ -188,7 +208,8 @@ QString ZymDateFormat::timeAgo(const datetime::DateTime& date, const ZymTimeAgoO
   const std::int64_t seconds = std::max<std::int64_t>(elapsed, 0);
   const QString language = options.locale.section(QLatin1Char('_'), 0, 0).toLower();
   if (language == QLatin1String("ru")) return russianText(seconds, options.shortForm, future);
-  if (language == QLatin1String("ms")) return genericText(malay(options.shortForm), seconds, future);
+  if (language == QLatin1String("ms"))
+    return genericText(malay(options.shortForm), seconds, future);
   if (language == QLatin1String("th")) return genericText(thai(options.shortForm), seconds, future);
   return genericText(english(options.shortForm), seconds, future);
 }

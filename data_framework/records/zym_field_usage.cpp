@@ -53,8 +53,8 @@ void ZymFieldUsage::noteRequest(const QString& typeName, const QString& url,
                                 const std::optional<QStringList>& references) {
   const QUrl parsed(url, QUrl::StrictMode);
   const QString path = parsed.isValid() && !parsed.path().isEmpty() ? parsed.path() : url;
-  const QString entry = QStringLiteral("%1 %2 [ref: %3]")
-                            .arg(typeName, path, shortenReferences(references));
+  const QString entry =
+      QStringLiteral("%1 %2 [ref: %3]").arg(typeName, path, shortenReferences(references));
   QStringList& recent = usage().recentRequests;
   recent.removeAll(entry);
   recent << entry;

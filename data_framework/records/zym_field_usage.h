@@ -16,12 +16,10 @@ class ZymDataItem;
 // hooks, the request log and what was reported belong to the current data context.
 class ZymFieldUsage final {
  public:
-  using EmptyFieldAccessHook =
-      std::function<void(const QString& typeName, const QString& fieldName,
-                         const ZymDataItem* owner)>;
-  using AsyncReferentDuringBuildHook =
-      std::function<void(const QString& typeName, const QString& fieldName,
-                         const QString& framePhase)>;
+  using EmptyFieldAccessHook = std::function<void(const QString& typeName, const QString& fieldName,
+                                                  const ZymDataItem* owner)>;
+  using AsyncReferentDuringBuildHook = std::function<void(
+      const QString& typeName, const QString& fieldName, const QString& framePhase)>;
   using FramePhaseProbe = std::function<std::optional<QString>()>;
 
   [[nodiscard]] static EmptyFieldAccessHook& onEmptyFieldAccess();

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include <functional>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 
 namespace zym {

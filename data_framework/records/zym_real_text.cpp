@@ -53,7 +53,8 @@ std::string exponentForm(const ShortestDigits& shortest) {
 
 QString zymRealText(double value) {
   if (std::isnan(value)) return QStringLiteral("NaN");
-  if (std::isinf(value)) return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+  if (std::isinf(value))
+    return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
   const double magnitude = std::fabs(value);
   const ShortestDigits shortest = shortestDigits(magnitude);
   const bool decimal = magnitude == 0.0 || (magnitude >= 1e-6 && magnitude < 1e21);

@@ -36,8 +36,8 @@ class ZymValue final {
   ZymValue(std::nullptr_t) {}
   ZymValue(bool value) : storage_(value) {}
   template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  ZymValue(T value) : storage_(static_cast<std::int64_t>(value)) {}
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) ZymValue(T value)
+      : storage_(static_cast<std::int64_t>(value)) {}
   ZymValue(double value) : storage_(value) {}
   ZymValue(QString value) : storage_(std::move(value)) {}
   ZymValue(const char* value) : storage_(QString::fromUtf8(value)) {}
@@ -46,8 +46,9 @@ class ZymValue final {
   ZymValue(ZymRecordListPtr value) : storage_(std::move(value)) {}
   ZymValue(ZymDataItemPtr value) : storage_(std::move(value)) {}
   template <typename T>
-    requires(std::derived_from<T, ZymDataItem> && !std::is_same_v<T, ZymDataItem>)
-  ZymValue(std::shared_ptr<T> value) : storage_(ZymDataItemPtr(std::move(value))) {}
+  requires(std::derived_from<T, ZymDataItem> && !std::is_same_v<T, ZymDataItem>)
+      ZymValue(std::shared_ptr<T> value)
+      : storage_(ZymDataItemPtr(std::move(value))) {}
   ZymValue(ZymJsonPtr value) : storage_(std::move(value)) {}
 
   // Scalars become their own kinds (integers stay integers, reals stay reals); arrays
@@ -102,8 +103,8 @@ class ZymValue final {
   [[nodiscard]] bool operator==(const ZymValue& other) const;
 
  private:
-  std::variant<std::monostate, bool, std::int64_t, double, QString, datetime::DateTime,
-               QByteArray, ZymRecordListPtr, ZymDataItemPtr, ZymJsonPtr>
+  std::variant<std::monostate, bool, std::int64_t, double, QString, datetime::DateTime, QByteArray,
+               ZymRecordListPtr, ZymDataItemPtr, ZymJsonPtr>
       storage_;
 };
 

@@ -42,8 +42,7 @@ QString ZymAnswerReader::dataTypeName() const {
 
 ZymApiException ZymAnswerReader::malformed(const QString& detail,
                                            const nlohmann::ordered_json& answer) const {
-  return ZymMalformedAnswer::error(detail, {.url = url_, .dataTypeName = dataTypeName()},
-                                   answer);
+  return ZymMalformedAnswer::error(detail, {.url = url_, .dataTypeName = dataTypeName()}, answer);
 }
 
 std::optional<std::int64_t> ZymAnswerReader::readCount(const nlohmann::ordered_json& value) {

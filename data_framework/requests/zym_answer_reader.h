@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data_framework/transport/zym_api_exception.h"
-#include "data_framework/records/zym_data_item.h"
 #include "data_framework/query/zym_data_request_params.h"
+#include "data_framework/records/zym_data_item.h"
 #include "data_framework/records/zym_item_type.h"
+#include "data_framework/transport/zym_api_exception.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,7 +1,7 @@
 #include "data_framework/requests/zym_data_delete.h"
 
-#include "data_framework/records/zym_data_client.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_client.h"
 
 #include <utility>
 

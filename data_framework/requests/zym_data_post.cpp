@@ -1,8 +1,8 @@
 #include "data_framework/requests/zym_data_post.h"
 
-#include "data_framework/requests/zym_answer_reader.h"
-#include "data_framework/records/zym_data_client.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/requests/zym_answer_reader.h"
 #include "data_framework/requests/zym_data_request.h"
 
 #include <QHash>

@@ -1,14 +1,14 @@
 #include "data_framework/requests/zym_data_request.h"
 
-#include "data_framework/requests/zym_answer_reader.h"
-#include "data_framework/transport/zym_malformed_answer.h"
-#include "data_framework/transport/zym_api_exception.h"
-#include "data_framework/transport/zym_cancel_token.h"
-#include "data_framework/records/zym_data_client.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_field_usage.h"
+#include "data_framework/requests/zym_answer_reader.h"
 #include "data_framework/requests/zym_local_store_access.h"
 #include "data_framework/requests/zym_referent_loader.h"
+#include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/transport/zym_cancel_token.h"
+#include "data_framework/transport/zym_malformed_answer.h"
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/errors.h"
 
@@ -171,8 +171,8 @@ QCoro::Task<ZymRecordList> ZymDataRequest::attempt(ZymDataRequestParams params,
     answer = co_await std::move(call);
   } catch (const ZymApiException& error) {
     if (!ZymMalformedAnswer::isUndecodable(error.error())) throw;
-    throw ZymMalformedAnswer::undecodable(
-        error.error(), {.url = url, .dataTypeName = prototype->typeName()});
+    throw ZymMalformedAnswer::undecodable(error.error(),
+                                          {.url = url, .dataTypeName = prototype->typeName()});
   }
   throwIfCancelled(token);
 

@@ -1,10 +1,10 @@
 #include "data_framework/requests/zym_referent_loader.h"
 
-#include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_exception.h"
-#include "data_framework/requests/zym_data_request.h"
 #include "data_framework/records/zym_field_usage.h"
+#include "data_framework/requests/zym_data_request.h"
+#include "data_framework/transport/zym_cancel_token.h"
 #include "platform/runtime/debug_print.h"
 
 #include <algorithm>
@@ -86,7 +86,8 @@ ZymDataRequestParams idFilter(const ZymItemType& type, const QStringList& ids, b
   return params;
 }
 
-[[nodiscard]] QCoro::Task<ZymRecordList> fetchBatch(ZymReferentBatch batch, ZymReferentLoadOptions options) {
+[[nodiscard]] QCoro::Task<ZymRecordList> fetchBatch(ZymReferentBatch batch,
+                                                    ZymReferentLoadOptions options) {
   ZymDataRequest request(batch.type, options.storageType);
   ZymDataRequestParams params = idFilter(batch.type, batch.ids, options.readDetached);
   ZymRequestItemsOptions requestOptions{.loadReference = QStringList{}};
@@ -98,7 +99,7 @@ ZymDataRequestParams idFilter(const ZymItemType& type, const QStringList& ids, b
 // On local storage the rows of a table part are records of the store: they are read again
 // so that their own referents load with them.
 [[nodiscard]] QCoro::Task<> reloadLocalRows(ZymDataItemPtr item, QString fieldName,
-                              ZymReferentLoadOptions options) {
+                                            ZymReferentLoadOptions options) {
   const ZymRecordListPtr rows = item->getFieldValue(fieldName).recordList();
   if (!rows || rows->empty()) co_return;
   QStringList ids;
@@ -119,7 +120,8 @@ ZymDataRequestParams idFilter(const ZymItemType& type, const QStringList& ids, b
   }
 }
 
-[[nodiscard]] QCoro::Task<> loadPath(ZymRecordList items, QStringList segments, ZymReferentLoadOptions options) {
+[[nodiscard]] QCoro::Task<> loadPath(ZymRecordList items, QStringList segments,
+                                     ZymReferentLoadOptions options) {
   const ZymDataClient& client = ZymDataClient::client();
   const ZymDataBaseReferenceField* field =
       client.getReferentFieldByFullPath(items.front()->itemType(), segments.front());
@@ -173,7 +175,7 @@ ZymReferentPlan planReferents(const ZymRecordList& items, const ZymDataBaseRefer
 }
 
 [[nodiscard]] QCoro::Task<> loadAllReferents(ZymRecordList items, std::optional<QStringList> paths,
-                               ZymReferentLoadOptions options) {
+                                             ZymReferentLoadOptions options) {
   if (items.empty() || !paths || paths->isEmpty()) co_return;
   const QString dataType = items.front()->typeName();
   for (const QString& path : *paths) {
@@ -204,7 +206,7 @@ ZymReferentPlan planReferents(const ZymRecordList& items, const ZymDataBaseRefer
 }
 
 [[nodiscard]] QCoro::Task<ZymDataItemPtr> getReferentAsync(std::shared_ptr<const ZymDataItem> owner,
-                                             QString fieldName) {
+                                                           QString fieldName) {
   const ZymDataField& field = owner->getField(fieldName);
   if (field.kind() != ZymFieldKind::reference && field.kind() != ZymFieldKind::untypedReference) {
     throw ZymDataException(

@@ -62,8 +62,8 @@ struct ZymReferentLoadOptions final {
 
 namespace detail {
 template <class T>
-[[nodiscard]] QCoro::Task<std::shared_ptr<T>> referentAsyncAs(std::shared_ptr<const ZymDataItem> owner,
-                                                QString fieldName) {
+[[nodiscard]] QCoro::Task<std::shared_ptr<T>> referentAsyncAs(
+    std::shared_ptr<const ZymDataItem> owner, QString fieldName) {
   auto loading = getReferentAsync(std::move(owner), std::move(fieldName));
   ZymDataItemPtr referent = co_await std::move(loading);
   co_return std::dynamic_pointer_cast<T>(referent);

@@ -20,7 +20,9 @@ const QString kSettings = QStringLiteral("settings");
 QString nameOf(const ZymDataItem& record) { return record.stringValue(kName); }
 QString settingsOf(const ZymDataItem& record) { return record.stringValue(kSettings); }
 void setName(ZymDataItem& record, const QString& name) { record.setFieldValue(kName, name); }
-void setSettingsText(ZymDataItem& record, const QString& text) { record.setFieldValue(kSettings, text); }
+void setSettingsText(ZymDataItem& record, const QString& text) {
+  record.setFieldValue(kSettings, text);
+}
 
 bool containsRecord(const ZymRecordList& list, const ZymDataItem& item) {
   return std::any_of(list.begin(), list.end(),
@@ -68,7 +70,8 @@ ZymUserSettingsController::Item ZymUserSettingsController::currentItem() const {
 }
 
 std::shared_ptr<ZymUserSettingsController> ZymUserSettingsController::instance() {
-  return std::dynamic_pointer_cast<ZymUserSettingsController>(ZymFavoritesStore::applicationStore());
+  return std::dynamic_pointer_cast<ZymUserSettingsController>(
+      ZymFavoritesStore::applicationStore());
 }
 
 void ZymUserSettingsController::onInit() {
@@ -94,7 +97,8 @@ QCoro::Task<> ZymUserSettingsController::requestItems(std::optional<ZymDataReque
 
 // ---- Named values ------------------------------------------------------------------------------
 
-ZymUserSettingsController::Item ZymUserSettingsController::getSettingItem(const QString& name) const {
+ZymUserSettingsController::Item ZymUserSettingsController::getSettingItem(
+    const QString& name) const {
   for (const Item& item : settingsRecords()) {
     if (nameOf(*item) == name) return item;
   }
@@ -159,7 +163,8 @@ ZymUserSettingsController::Item ZymUserSettingsController::getFavoriteObject(
   return getUserSettingsObject(kFavoritesPrefix + typeName);
 }
 
-ZymUserSettingsController::Item ZymUserSettingsController::getRecentObject(const QString& typeName) {
+ZymUserSettingsController::Item ZymUserSettingsController::getRecentObject(
+    const QString& typeName) {
   return getUserSettingsObject(kRecentPrefix + typeName);
 }
 
@@ -256,7 +261,8 @@ QCoro::Task<> ZymUserSettingsController::runPosting() {
 
   if (!failed) {
     for (const ZymDataItemPtr& record : queue_) {
-      if (const ZymDataItemPtr changed = latest_.value(record->id())) record->copyFieldValues(*changed);
+      if (const ZymDataItemPtr changed = latest_.value(record->id()))
+        record->copyFieldValues(*changed);
     }
     for (const ZymDataItemPtr& record : batch) {
       if (!containsRecord(queue_, *record)) latest_.remove(record->id());

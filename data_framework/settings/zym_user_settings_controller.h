@@ -19,7 +19,8 @@ namespace zym {
 
 // The signed-in user's settings records, kept on the server or in the local store. Their type
 // is given to the constructor: any registered record type with the text fields "name" and
-// "settings" (the application gives the model's UserSettings). They hold the favourite ids of each type
+// "settings" (the application gives the model's UserSettings). They hold the favourite ids of each
+// type
 // ("_favorites_<type>", in the order of adding), the recent ids of each type
 // ("_recent_<type>", most recent first) and named values as JSON text. Every change goes
 // through one serialised post queue, so quick successive changes never overlap on the wire.
@@ -51,8 +52,8 @@ class ZymUserSettingsController final : public ZymBaseController, public ZymFavo
   [[nodiscard]] QCoro::Task<> setSettings(QString name, nlohmann::ordered_json value);
   // The stored value when it decodes to the same kind of JSON value as the default, else
   // the default.
-  [[nodiscard]] nlohmann::ordered_json getSettings(const QString& name,
-                                                   const nlohmann::ordered_json& defaultValue) const;
+  [[nodiscard]] nlohmann::ordered_json getSettings(
+      const QString& name, const nlohmann::ordered_json& defaultValue) const;
   // The first record of that name; a new one (in the list, not posted) when there is none.
   [[nodiscard]] Item getUserSettingsObject(const QString& name);
   [[nodiscard]] Item getFavoriteObject(const QString& typeName);

@@ -16,10 +16,10 @@ using ZymHttpFailureKind = http::HttpFailureKind;
 // Internal codes carried in ZymApiError::code besides HTTP statuses (and besides the error
 // codes of sign-in answers, which are taken over as they come).
 namespace zym_api_code {
-inline constexpr int unexpected = 0;        // not an HTTP client failure; message is its text
-inline constexpr int networkFailure = 1;    // HTTP client failure of a list call, no status
-inline constexpr int transferTimeout = 2;   // receive or send time-out of a list call
-inline constexpr int unexpectedAnswer = 3;  // an answer that is neither list nor map
+inline constexpr int unexpected = 0;          // not an HTTP client failure; message is its text
+inline constexpr int networkFailure = 1;      // HTTP client failure of a list call, no status
+inline constexpr int transferTimeout = 2;     // receive or send time-out of a list call
+inline constexpr int unexpectedAnswer = 3;    // an answer that is neither list nor map
 inline constexpr int validationFailed = 999;  // a record failed validation; nothing was sent
 }  // namespace zym_api_code
 

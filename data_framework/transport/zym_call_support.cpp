@@ -77,8 +77,9 @@ ZymApiException zymUnexpectedCallFailure(const std::exception& error, const QStr
                                          const QString& url) {
   const QString text = QString::fromUtf8(error.what());
   ZymRequestOutcome::notify(function, url, std::nullopt, std::nullopt, text);
-  runtime::debugPrint(QStringLiteral("network error. function: ") + zymScrubSecretsInText(function) +
-                      QStringLiteral(", error: ") + zymScrubSecretsInText(text));
+  runtime::debugPrint(QStringLiteral("network error. function: ") +
+                      zymScrubSecretsInText(function) + QStringLiteral(", error: ") +
+                      zymScrubSecretsInText(text));
   return ZymApiException(ZymApiError{.code = zym_api_code::unexpected, .message = text});
 }
 

@@ -76,7 +76,8 @@ namespace detail {
 
 // Ends the scope when the task completes, whichever way.
 template <typename T>
-[[nodiscard]] QCoro::Task<T> awaitInScope(std::shared_ptr<ZymCancelScope> scope, QCoro::Task<T> task) {
+[[nodiscard]] QCoro::Task<T> awaitInScope(std::shared_ptr<ZymCancelScope> scope,
+                                          QCoro::Task<T> task) {
   struct EndScope {
     ZymCancelScope* scope;
     ~EndScope() { scope->end(); }
@@ -93,7 +94,7 @@ template <typename T>
 // awaits keep it (http::FlowContext). A failure at once ends the scope at once.
 template <typename T>
 [[nodiscard]] QCoro::Task<T> startInScope(const std::shared_ptr<ZymCancelScope>& scope,
-                            const std::function<QCoro::Task<T>()>& operation) {
+                                          const std::function<QCoro::Task<T>()>& operation) {
   const http::FlowContext::Installed installed(scope);
   try {
     return operation();

@@ -40,7 +40,6 @@ QString ZymMalformedAnswer::kindName(const nlohmann::ordered_json& value) {
   return QStringLiteral("unknown");
 }
 
-
 QString ZymMalformedAnswer::preview(const nlohmann::ordered_json& answer) {
   static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
   // Hidden before cutting, so that a cut cannot leave half a secret unrecognised.
@@ -53,27 +52,22 @@ QString ZymMalformedAnswer::preview(const nlohmann::ordered_json& answer) {
   return text;
 }
 
-
 ZymApiException ZymMalformedAnswer::error(const QString& detail, const Request& request,
                                           const nlohmann::ordered_json& answer) {
-  const QString message = QStringLiteral("Сервер вернул ответ неожиданной формы. ") + detail +
-                          QStringLiteral(" Запрос: ") + request.url +
-                          QStringLiteral(". Тип данных: ") + request.dataTypeName +
-                          QStringLiteral(". Тип ответа: ") + kindName(answer) +
-                          QStringLiteral(".") + QStringLiteral(" Начало ответа: ") +
-                          preview(answer);
+  const QString message =
+      QStringLiteral("Сервер вернул ответ неожиданной формы. ") + detail +
+      QStringLiteral(" Запрос: ") + request.url + QStringLiteral(". Тип данных: ") +
+      request.dataTypeName + QStringLiteral(". Тип ответа: ") + kindName(answer) +
+      QStringLiteral(".") + QStringLiteral(" Начало ответа: ") + preview(answer);
   return ZymApiException(ZymApiError{.code = zym_api_code::unexpectedAnswer, .message = message});
 }
-
 
 bool ZymMalformedAnswer::isUndecodable(const ZymApiError& error) {
   const int code = error.code.value_or(0);
   return code >= 200 && code <= 299;
 }
 
-
-ZymApiException ZymMalformedAnswer::undecodable(const ZymApiError& error,
-                                                const Request& request) {
+ZymApiException ZymMalformedAnswer::undecodable(const ZymApiError& error, const Request& request) {
   return ZymMalformedAnswer::error(QStringLiteral("Ответ не является JSON."), request,
                                    error.message.value_or(QString()).toStdString());
 }

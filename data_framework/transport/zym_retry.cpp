@@ -146,7 +146,8 @@ std::chrono::milliseconds zymRetryAfter(const std::exception_ptr& failure) {
 namespace detail {
 
 [[nodiscard]] QCoro::Task<bool> zymShouldRepeat(std::exception_ptr failure, int attempt,
-                                  const ZymRetryOptions& options, const ZymRetryIf& retryIf) {
+                                                const ZymRetryOptions& options,
+                                                const ZymRetryIf& retryIf) {
   if (attempt >= std::max(options.maxAttempts, 1) || zymIsProgrammingError(failure)) {
     co_return false;
   }
@@ -159,7 +160,7 @@ namespace detail {
 }
 
 [[nodiscard]] QCoro::Task<> zymWaitBeforeRepeat(std::exception_ptr failure, int attempt,
-                                  ZymRetryOptions options, ZymOnRetry onRetry) {
+                                                ZymRetryOptions options, ZymOnRetry onRetry) {
   const std::shared_ptr<ZymCancelToken> token =
       options.cancelToken ? options.cancelToken : ZymCancelToken::current();
   if (onRetry) {

@@ -63,7 +63,8 @@ struct RaceAwaiter {
 };
 
 // Runs the sleep on its own, so that a cancel need not wait for it to finish.
-[[nodiscard]] QCoro::Task<> sleepThenEnd(std::shared_ptr<WaitRace> race, std::chrono::milliseconds delay) {
+[[nodiscard]] QCoro::Task<> sleepThenEnd(std::shared_ptr<WaitRace> race,
+                                         std::chrono::milliseconds delay) {
   std::exception_ptr failure;
   try {
     auto sleep = ZymRetryClock::sleep(delay);
@@ -77,7 +78,7 @@ struct RaceAwaiter {
 }  // namespace
 
 [[nodiscard]] QCoro::Task<> zymSleepUnlessCancelled(std::chrono::milliseconds delay,
-                                      std::shared_ptr<ZymCancelToken> token) {
+                                                    std::shared_ptr<ZymCancelToken> token) {
   if (!token) {
     auto sleep = ZymRetryClock::sleep(delay);
     co_await std::move(sleep);

@@ -60,7 +60,6 @@ void ZymUnauthorizedDispatch::setHandler(Handler handler) { state().handler = st
 
 void ZymUnauthorizedDispatch::setClock(Clock clock) { state().clock = std::move(clock); }
 
-
 void ZymUnauthorizedDispatch::route(const std::exception_ptr& failure, const QString& currentToken,
                                     bool isAnonymous, const QString& requestToken) {
   DispatchState& dispatch = state();

@@ -33,9 +33,12 @@ int level(AccessType type) { return indexOf(type); }
 
 QString icon(AccessType type) {
   switch (type) {
-    case AccessType::granted: return QStringLiteral("check_circle");
-    case AccessType::warning: return QStringLiteral("warning");
-    case AccessType::denied: return QStringLiteral("block");
+    case AccessType::granted:
+      return QStringLiteral("check_circle");
+    case AccessType::warning:
+      return QStringLiteral("warning");
+    case AccessType::denied:
+      return QStringLiteral("block");
   }
   return {};
 }
@@ -48,9 +51,12 @@ QString title(AccessType type) { return title(type, enum_localization::enumTran(
 
 AccessColorRole color(AccessType type) {
   switch (type) {
-    case AccessType::granted: return AccessColorRole::success;
-    case AccessType::warning: return AccessColorRole::warning;
-    case AccessType::denied: return AccessColorRole::error;
+    case AccessType::granted:
+      return AccessColorRole::success;
+    case AccessType::warning:
+      return AccessColorRole::warning;
+    case AccessType::denied:
+      return AccessColorRole::error;
   }
   return AccessColorRole::error;
 }

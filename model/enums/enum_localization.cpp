@@ -16,8 +16,8 @@ LocalizationSource& source() {
 }
 
 // Deprecated two-letter language subtags and their preferred values.
-constexpr std::array<std::pair<const char*, const char*>, 5> kDeprecatedLanguages{{
-    {"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}}};
+constexpr std::array<std::pair<const char*, const char*>, 5> kDeprecatedLanguages{
+    {{"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}}};
 
 constexpr std::array<const char*, 4> kSupportedLanguages{"en", "ms", "ru", "th"};
 
@@ -37,11 +37,11 @@ std::optional<EnumLanguage> supportedLanguageOf(QStringView locale) {
   qsizetype end = 0;
   while (end < locale.size() && locale[end] != u'_' && locale[end] != u'-') ++end;
   const QStringView code = locale.first(end);
-  constexpr std::array<std::pair<const char*, EnumLanguage>, 4> kLanguages{{
-      {"en", EnumLanguage::english},
-      {"ms", EnumLanguage::malay},
-      {"ru", EnumLanguage::russian},
-      {"th", EnumLanguage::thai}}};
+  constexpr std::array<std::pair<const char*, EnumLanguage>, 4> kLanguages{
+      {{"en", EnumLanguage::english},
+       {"ms", EnumLanguage::malay},
+       {"ru", EnumLanguage::russian},
+       {"th", EnumLanguage::thai}}};
   if (code.size() != 2) return std::nullopt;
   for (const auto& [name, language] : kLanguages) {
     if (code[0].toLower() == QLatin1Char(name[0]) && code[1].toLower() == QLatin1Char(name[1])) {
@@ -53,7 +53,9 @@ std::optional<EnumLanguage> supportedLanguageOf(QStringView locale) {
 
 }  // namespace
 
-void setLocalizationSource(LocalizationSource source) { enum_localization::source() = std::move(source); }
+void setLocalizationSource(LocalizationSource source) {
+  enum_localization::source() = std::move(source);
+}
 
 QString supportedLocale(const std::optional<QString>& locale) {
   if (locale) {
@@ -75,10 +77,14 @@ EnumLanguage lookupLanguage(const QString& locale) {
 
 QString nameOf(const EnumNames& names, EnumLanguage language) {
   switch (language) {
-    case EnumLanguage::thai: return QString::fromUtf8(names.thai);
-    case EnumLanguage::russian: return QString::fromUtf8(names.russian);
-    case EnumLanguage::malay: return QString::fromUtf8(names.malay);
-    case EnumLanguage::english: break;
+    case EnumLanguage::thai:
+      return QString::fromUtf8(names.thai);
+    case EnumLanguage::russian:
+      return QString::fromUtf8(names.russian);
+    case EnumLanguage::malay:
+      return QString::fromUtf8(names.malay);
+    case EnumLanguage::english:
+      break;
   }
   return QString::fromUtf8(names.english);
 }
@@ -88,7 +94,8 @@ QString nameOf(const EnumNames& names) { return nameOf(names, enumTran()); }
 EnumLanguage enumTran() {
   const LocalizationSource& current = source();
   if (current.contextLocalization) {
-    if (const std::optional<EnumLanguage> language = current.contextLocalization()) return *language;
+    if (const std::optional<EnumLanguage> language = current.contextLocalization())
+      return *language;
   }
   if (current.rootLocale) {
     if (const std::optional<QString> locale = current.rootLocale()) {

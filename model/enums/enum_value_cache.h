@@ -43,9 +43,8 @@ class EnumValueCache final {
     std::vector<std::shared_ptr<E>> values;
     values.reserve(positions.size());
     for (const std::size_t position : positions) {
-      values.push_back(oneObjectPerValue_
-                           ? made(position, enum_localization::EnumLanguage::english)
-                           : make(position, language));
+      values.push_back(oneObjectPerValue_ ? made(position, enum_localization::EnumLanguage::english)
+                                          : make(position, language));
     }
     return values;
   }

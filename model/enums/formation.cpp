@@ -12,14 +12,12 @@ using P = OnFieldMenuItemPosition;
 constexpr std::array<P, 10> kS442{P::thirdRow1,  P::thirdRow2,  P::thirdRow3,  P::thirdRow4,
                                   P::secondRow1, P::secondRow2, P::secondRow3, P::secondRow4,
                                   P::firstRow2,  P::firstRow3};
-constexpr std::array<P, 10> kS433{P::thirdRow1,   P::thirdRow2,       P::thirdRow3,
-                                  P::thirdRow4,   P::secondRow12,     P::secondRowCenter,
-                                  P::secondRow34, P::firstRow12,      P::firstRowCenter,
-                                  P::firstRow34};
-constexpr std::array<P, 10> kS4321{P::thirdRow1,   P::thirdRow2,       P::thirdRow3,
-                                   P::thirdRow4,   P::secondRow12,     P::secondRowCenter,
-                                   P::secondRow34, P::firstRow122,     P::firstRow334,
-                                   P::zeroRowCenter};
+constexpr std::array<P, 10> kS433{
+    P::thirdRow1,       P::thirdRow2,   P::thirdRow3,  P::thirdRow4,      P::secondRow12,
+    P::secondRowCenter, P::secondRow34, P::firstRow12, P::firstRowCenter, P::firstRow34};
+constexpr std::array<P, 10> kS4321{
+    P::thirdRow1,       P::thirdRow2,   P::thirdRow3,   P::thirdRow4,   P::secondRow12,
+    P::secondRowCenter, P::secondRow34, P::firstRow122, P::firstRow334, P::zeroRowCenter};
 
 // The slots a formation places, in slot order.
 std::array<std::shared_ptr<const EMenuPosition>, 10> menuSlots() {
@@ -32,9 +30,12 @@ std::array<std::shared_ptr<const EMenuPosition>, 10> menuSlots() {
 
 const std::array<OnFieldMenuItemPosition, 10>& positions(Formation formation) {
   switch (formation) {
-    case Formation::s442: return kS442;
-    case Formation::s4321: return kS4321;
-    case Formation::s433: break;
+    case Formation::s442:
+      return kS442;
+    case Formation::s4321:
+      return kS4321;
+    case Formation::s433:
+      break;
   }
   return kS433;
 }
@@ -49,7 +50,7 @@ OnFieldMenuItemPosition getPosition(Formation formation, const EMenuPosition& sl
 }
 
 std::shared_ptr<const EMenuPosition> returnPosition(Formation formation,
-                                                  OnFieldMenuItemPosition position) {
+                                                    OnFieldMenuItemPosition position) {
   const auto& placed = positions(formation);
   const auto all = menuSlots();
   for (std::size_t i = 0; i < placed.size(); ++i) {

@@ -15,36 +15,48 @@ std::vector<std::shared_ptr<const EMatchEventType>> eventsTypes(EMatchEventsList
   using E = EMatchEventType;
   switch (list) {
     case EMatchEventsListTypes::main:
-      return {E::matchBegin(), E::matchEnd(), E::overtimeBegin(), E::overtimeEnd(), E::periodBegin(),
-              E::periodEnd()};
+      return {E::matchBegin(),  E::matchEnd(),    E::overtimeBegin(),
+              E::overtimeEnd(), E::periodBegin(), E::periodEnd()};
     case EMatchEventsListTypes::players:
-      return {E::goal(), E::kickInPenaltyShootOut(), E::penalty(), E::redCard(), E::yellowCard(),
-              E::ownGoal(), E::substitution(), E::penaltyShootOut()};
+      return {E::goal(),         E::kickInPenaltyShootOut(),
+              E::penalty(),      E::redCard(),
+              E::yellowCard(),   E::ownGoal(),
+              E::substitution(), E::penaltyShootOut()};
     case EMatchEventsListTypes::chrono:
-      return {E::goal(), E::ownGoal(), E::yellowCard(), E::redCard(), E::substitution(),
-              E::matchBegin(), E::matchEnd(), E::overtimeBegin(), E::overtimeEnd(),
-              E::periodBegin(), E::periodEnd(), E::penalty(), E::timeOut(), E::varView(),
-              E::temporaryRemoval()};
+      return {E::goal(),         E::ownGoal(),     E::yellowCard(),      E::redCard(),
+              E::substitution(), E::matchBegin(),  E::matchEnd(),        E::overtimeBegin(),
+              E::overtimeEnd(),  E::periodBegin(), E::periodEnd(),       E::penalty(),
+              E::timeOut(),      E::varView(),     E::temporaryRemoval()};
     case EMatchEventsListTypes::scores:
       return {E::goal(), E::ownGoal(), E::penalty()};
     case EMatchEventsListTypes::review:
-      return {E::goal(), E::kickInPenaltyShootOut(), E::penalty(), E::redCard(), E::yellowCard(),
-              E::ownGoal(), E::substitution(), E::penaltyShootOut(), E::matchBegin(),
-              E::matchEnd(), E::overtimeBegin(), E::overtimeEnd(), E::periodBegin(),
-              E::periodEnd(), E::additional()};
+      return {E::goal(),          E::kickInPenaltyShootOut(),
+              E::penalty(),       E::redCard(),
+              E::yellowCard(),    E::ownGoal(),
+              E::substitution(),  E::penaltyShootOut(),
+              E::matchBegin(),    E::matchEnd(),
+              E::overtimeBegin(), E::overtimeEnd(),
+              E::periodBegin(),   E::periodEnd(),
+              E::additional()};
   }
   return {};
 }
 
 std::optional<EMatchEventFilter> matchEventFilterFor(const EMatchEventType& eventType) {
   switch (eventType.code()) {
-    case EMatchEventType::Code::goal: return EMatchEventFilter::goal;
-    case EMatchEventType::Code::ownGoal: return EMatchEventFilter::autogoal;
-    case EMatchEventType::Code::penalty: return EMatchEventFilter::penalty;
-    case EMatchEventType::Code::substitution: return EMatchEventFilter::replacement;
+    case EMatchEventType::Code::goal:
+      return EMatchEventFilter::goal;
+    case EMatchEventType::Code::ownGoal:
+      return EMatchEventFilter::autogoal;
+    case EMatchEventType::Code::penalty:
+      return EMatchEventFilter::penalty;
+    case EMatchEventType::Code::substitution:
+      return EMatchEventFilter::replacement;
     case EMatchEventType::Code::redCard:
-    case EMatchEventType::Code::yellowCard: return EMatchEventFilter::matchcard;
-    default: return std::nullopt;
+    case EMatchEventType::Code::yellowCard:
+      return EMatchEventFilter::matchcard;
+    default:
+      return std::nullopt;
   }
 }
 

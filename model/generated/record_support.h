@@ -15,7 +15,8 @@ namespace model {
 // The record a typed reference field points to: the cached one, else a new empty record of
 // the target type (never null, as the generic getReferent promises).
 template <class T>
-[[nodiscard]] std::shared_ptr<T> referentAs(const zym::ZymDataItem& owner, zym::ZymFieldSlot field) {
+[[nodiscard]] std::shared_ptr<T> referentAs(const zym::ZymDataItem& owner,
+                                            zym::ZymFieldSlot field) {
   if (auto typed = std::dynamic_pointer_cast<T>(owner.getReferent(field))) return typed;
   return std::make_shared<T>();
 }

@@ -107,8 +107,7 @@ class IsoReader final {
 
     const std::int64_t wall = wallToMicros(year, month, day, hour, minute, second, 0) + micro;
     if (offsetSeconds) {
-      return DateTime::fromMicrosecondsSinceEpoch(wall - *offsetSeconds * kMicrosPerSecond,
-                                                  true);
+      return DateTime::fromMicrosecondsSinceEpoch(wall - *offsetSeconds * kMicrosPerSecond, true);
     }
     return DateTime::fromMicrosecondsSinceEpoch(localWallToInstant(wall), false);
   }

@@ -14,9 +14,7 @@ BinaryMessenger* AppContext::messenger() const { return engine_->bus_->appMessen
 
 TextureRegistrar* AppContext::textures() const { return engine_->textureRegistrar(); }
 
-const QStringList& AppContext::arguments() const {
-  return engine_->project().entrypointArguments;
-}
+const QStringList& AppContext::arguments() const { return engine_->project().entrypointArguments; }
 
 void AppContext::runApp(QWidget* root) {
   if (engine_->view_) {

@@ -69,7 +69,8 @@ void ChannelBus::removeHandler(BinaryMessenger::Side side, const QString& channe
 
 void ChannelBus::deliver(BinaryMessenger::Side from, const QString& channel,
                          const QByteArray& message, BinaryReply onReply) {
-  const auto& receivers = from == BinaryMessenger::Side::Platform ? appHandlers_ : platformHandlers_;
+  const auto& receivers =
+      from == BinaryMessenger::Side::Platform ? appHandlers_ : platformHandlers_;
   BinaryReply reply = onceOnUi(std::move(onReply));
   // A copy: the handler may replace or remove itself while it runs.
   const BinaryMessageHandler handler = receivers.value(channel).handler;

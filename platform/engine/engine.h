@@ -27,7 +27,7 @@ class TextureRegistrar;
 struct EngineProject {
   QString assetsPath;
   QString appLibraryPath;
-  QString entrypoint;           // empty: the module's default entry point
+  QString entrypoint;  // empty: the module's default entry point
   QStringList entrypointArguments;
 };
 

@@ -60,7 +60,8 @@ void EventSink::error(const QString& code, const QString& message, const QVarian
 // An empty message marks the end of the stream: no envelope is empty.
 void EventSink::endOfStream() const { messenger_->send(channel_, QByteArray()); }
 
-EventSubscription::EventSubscription(BinaryMessenger* messenger, QString channel, QVariant arguments)
+EventSubscription::EventSubscription(BinaryMessenger* messenger, QString channel,
+                                     QVariant arguments)
     : messenger_(messenger),
       channel_(std::move(channel)),
       arguments_(std::move(arguments)),
@@ -106,8 +107,8 @@ void EventChannel::setStreamHandler(std::unique_ptr<StreamHandler> handler) {
       if (auto previous = std::exchange(state->activeArguments, std::nullopt)) {
         (void)state->handler->onCancel(*previous);
       }
-      failure = state->handler->onListen(call.arguments,
-                                         std::make_unique<EventSink>(messenger, name));
+      failure =
+          state->handler->onListen(call.arguments, std::make_unique<EventSink>(messenger, name));
       if (!failure) {
         state->activeArguments = call.arguments;
       }

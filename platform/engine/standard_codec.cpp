@@ -161,8 +161,8 @@ QVariant readNested(const QByteArray& in, qsizetype& pos, int depth) {
     case kList:
     case kMap:
       if (depth >= kMaxMessageDepth) {
-        throw CodecError("channel message nests deeper than " +
-                         std::to_string(kMaxMessageDepth) + " levels");
+        throw CodecError("channel message nests deeper than " + std::to_string(kMaxMessageDepth) +
+                         " levels");
       }
       return tag == kList ? readList(in, pos, depth + 1) : readMap(in, pos, depth + 1);
     default:

@@ -260,7 +260,7 @@ void applyInterceptorsOnError(const std::vector<std::shared_ptr<HttpInterceptor>
 // The call itself: a plain coroutine over shared state, so a client destroyed meanwhile
 // only aborts the call.
 [[nodiscard]] QCoro::Task<HttpResponse> sendCall(std::shared_ptr<HttpClient::Shared> shared,
-                                   HttpRequest request) {
+                                                 HttpRequest request) {
   const auto interceptors = shared->interceptors;
   try {
     for (const auto& interceptor : interceptors) {

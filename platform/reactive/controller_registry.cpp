@@ -93,8 +93,9 @@ Controller* ControllerRegistry::lookup(std::type_index type, const QString& tag)
 Controller* ControllerRegistry::require(std::type_index type, const QString& tag) {
   Controller* controller = lookup(type, tag);
   if (!controller) {
-    throw runtime::StateError(QStringLiteral("no controller of type %1 with tag \"%2\" is registered")
-                                  .arg(readableTypeName(type), tag));
+    throw runtime::StateError(
+        QStringLiteral("no controller of type %1 with tag \"%2\" is registered")
+            .arg(readableTypeName(type), tag));
   }
   return controller;
 }

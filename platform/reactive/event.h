@@ -69,8 +69,9 @@ class Event final {
   }
 
   [[nodiscard]] int subscriberCount() const {
-    return static_cast<int>(std::count_if(subscribers_.begin(), subscribers_.end(),
-                                          [](const Subscriber& s) { return !s.bound || s.context; }));
+    return static_cast<int>(
+        std::count_if(subscribers_.begin(), subscribers_.end(),
+                      [](const Subscriber& s) { return !s.bound || s.context; }));
   }
 
  private:

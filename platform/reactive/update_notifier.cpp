@@ -31,8 +31,8 @@ void UpdateNotifier::update() {
 void UpdateNotifier::update(const QStringList& keys) {
   std::vector<Id> ids;
   for (const View& view : views_) {
-    const bool listed = std::any_of(keys.begin(), keys.end(),
-                                    [&view](const QString& key) { return view.keys.contains(key); });
+    const bool listed = std::any_of(
+        keys.begin(), keys.end(), [&view](const QString& key) { return view.keys.contains(key); });
     if (listed) {
       ids.push_back(view.id);
     }
@@ -43,8 +43,8 @@ void UpdateNotifier::update(const QStringList& keys) {
 void UpdateNotifier::rebuild(const std::vector<Id>& ids) {
   // Looked up again for each view: a rebuild may register or remove views.
   for (const Id id : ids) {
-    const auto found =
-        std::find_if(views_.begin(), views_.end(), [id](const View& view) { return view.id == id; });
+    const auto found = std::find_if(views_.begin(), views_.end(),
+                                    [id](const View& view) { return view.id == id; });
     if (found == views_.end()) {
       continue;
     }
@@ -58,8 +58,8 @@ void UpdateNotifier::rebuild(const std::vector<Id>& ids) {
 }
 
 int UpdateNotifier::viewCount() const {
-  return static_cast<int>(
-      std::count_if(views_.begin(), views_.end(), [](const View& view) { return !view.object.isNull(); }));
+  return static_cast<int>(std::count_if(views_.begin(), views_.end(),
+                                        [](const View& view) { return !view.object.isNull(); }));
 }
 
 int UpdateNotifier::viewCount(const QString& key) const {

@@ -21,7 +21,8 @@ reactive::Completer<Outcome> open(QDialog* dialog, QWidget* host) {
   dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
   QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done](int code) {
     const auto* withValue = qobject_cast<const ResultDialog*>(dialog);
-    done.complete(Outcome{code, code == QDialog::Accepted && withValue ? withValue->value() : QVariant()});
+    done.complete(
+        Outcome{code, code == QDialog::Accepted && withValue ? withValue->value() : QVariant()});
     dialog->deleteLater();
   });
   QObject::connect(dialog, &QObject::destroyed, [done] { done.complete(Outcome{}); });

@@ -27,9 +27,11 @@ class DialogService final {
   [[nodiscard]] QCoro::Task<QVariant> showForResult(ResultDialog* dialog) const;
   // A message with one button per label: the index of the button pressed, none when the
   // dialog was closed otherwise.
-  [[nodiscard]] QCoro::Task<std::optional<int>> ask(QString title, QString text, QStringList buttons) const;
+  [[nodiscard]] QCoro::Task<std::optional<int>> ask(QString title, QString text,
+                                                    QStringList buttons) const;
   // Two buttons, "OK" and "Cancel" unless named: true for the first.
-  [[nodiscard]] QCoro::Task<bool> confirm(QString title, QString text, QString yes = {}, QString no = {}) const;
+  [[nodiscard]] QCoro::Task<bool> confirm(QString title, QString text, QString yes = {},
+                                          QString no = {}) const;
 
  private:
   OverlayHost host_;

@@ -115,8 +115,8 @@ reactive::Completer<QVariant> Navigator::enter(RouteMatch match, Mode mode) {
       remove(entries_.size() - 2, QVariant());
     }
   }
-  emit routeChanged(RouteChange{changeKind(mode == Mode::Replace, mode == Mode::Reset), route,
-                                previous});
+  emit routeChanged(
+      RouteChange{changeKind(mode == Mode::Replace, mode == Mode::Reset), route, previous});
   return result;
 }
 
@@ -183,7 +183,9 @@ std::optional<Route> Navigator::top() const {
   return entries_.back().route;
 }
 
-QWidget* Navigator::topPage() const { return entries_.empty() ? nullptr : entries_.back().widget.data(); }
+QWidget* Navigator::topPage() const {
+  return entries_.empty() ? nullptr : entries_.back().widget.data();
+}
 
 QList<Route> Navigator::routes() const {
   QList<Route> routes;

@@ -21,8 +21,8 @@ std::vector<std::shared_ptr<Middleware>> inPriorityOrder(const Page& page) {
 
 }  // namespace
 
-[[nodiscard]] QCoro::Task<std::optional<RouteMatch>> resolveRoute(std::shared_ptr<const RouteTable> table,
-                                                    QString location, QVariant arguments) {
+[[nodiscard]] QCoro::Task<std::optional<RouteMatch>> resolveRoute(
+    std::shared_ptr<const RouteTable> table, QString location, QVariant arguments) {
   for (int hop = 0; hop <= kMaxRedirects; ++hop) {
     RouteMatch match = table->match(location, arguments);
     std::optional<QString> next = location;
@@ -40,8 +40,8 @@ std::vector<std::shared_ptr<Middleware>> inPriorityOrder(const Page& page) {
     }
     location = *next;
   }
-  qWarning().noquote() << "navigation given up after" << kMaxRedirects
-                       << "redirects, last to" << location;
+  qWarning().noquote() << "navigation given up after" << kMaxRedirects << "redirects, last to"
+                       << location;
   co_return std::nullopt;
 }
 

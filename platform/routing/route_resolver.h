@@ -18,7 +18,7 @@ inline constexpr int kMaxRedirects = 8;
 // Matches `location` and runs its page's guards in priority order, following their
 // redirects (the arguments travel along). None when a guard cancels or the redirects loop.
 // Holds the table for as long as the guards take.
-[[nodiscard]] QCoro::Task<std::optional<RouteMatch>> resolveRoute(std::shared_ptr<const RouteTable> table,
-                                                    QString location, QVariant arguments);
+[[nodiscard]] QCoro::Task<std::optional<RouteMatch>> resolveRoute(
+    std::shared_ptr<const RouteTable> table, QString location, QVariant arguments);
 
 }  // namespace routing

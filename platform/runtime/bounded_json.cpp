@@ -47,8 +47,8 @@ int jsonNestingDepth(std::string_view text, int limit) {
 nlohmann::ordered_json parseBoundedJson(std::string_view text, int maxDepth) {
   if (jsonNestingDepth(text, maxDepth) > maxDepth) {
     throw nlohmann::json::parse_error::create(
-        101, std::size_t{0},
-        "JSON nests deeper than " + std::to_string(maxDepth) + " levels", nullptr);
+        101, std::size_t{0}, "JSON nests deeper than " + std::to_string(maxDepth) + " levels",
+        nullptr);
   }
   return nlohmann::ordered_json::parse(text.begin(), text.end());
 }

@@ -23,6 +23,7 @@ inline constexpr int kMaxJsonDepth = 512;
 
 // Whether an already built value nests deeper than `maxDepth` (for values that did not come
 // through parseBoundedJson). Iterative, so it is safe on any depth.
-[[nodiscard]] bool jsonDeeperThan(const nlohmann::ordered_json& value, int maxDepth = kMaxJsonDepth);
+[[nodiscard]] bool jsonDeeperThan(const nlohmann::ordered_json& value,
+                                  int maxDepth = kMaxJsonDepth);
 
 }  // namespace runtime

@@ -39,7 +39,8 @@ TEST(AppModuleExportsTest, OnlyTheEntryPointIsExported) {
     if (!toolchain.contains(name)) exported.append(name);
   }
   EXPECT_EQ(exported, QStringList{QStringLiteral("zelvaro_app_main")})
-      << exported.size() << " symbols: " << exported.mid(0, 20).join(QLatin1Char(' ')).toStdString();
+      << exported.size()
+      << " symbols: " << exported.mid(0, 20).join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace

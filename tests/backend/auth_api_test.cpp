@@ -67,7 +67,8 @@ TEST_F(AuthApiTest, UnknownOrMissingTokensAreRefused401) {
   EXPECT_EQ(http.get(url("CheckToken")).status, 401);
   EXPECT_EQ(http.get(url("CheckToken"), bearing("made-up")).status, 401);
   const QString issued = server.issueToken(false, "+70000000001");
-  EXPECT_EQ(http.get(url("CheckToken"), bearing("Bearer " + issued)).json().at("isAnonymous"), false);
+  EXPECT_EQ(http.get(url("CheckToken"), bearing("Bearer " + issued)).json().at("isAnonymous"),
+            false);
 }
 
 TEST_F(AuthApiTest, PhoneCodeSignInIssuesAUserToken) {
@@ -75,16 +76,17 @@ TEST_F(AuthApiTest, PhoneCodeSignInIssuesAUserToken) {
   const QString anonymous = anonymousToken();
 
   // Asking for the code keeps the caller's session.
-  HttpResult asked = http.postJson(url("PhoneLoginRequestSMS"),
-                                   loginModel("+79990001122", "security", true), bearing(anonymous));
+  HttpResult asked =
+      http.postJson(url("PhoneLoginRequestSMS"), loginModel("+79990001122", "security", true),
+                    bearing(anonymous));
   ASSERT_EQ(asked.status, 200);
   EXPECT_EQ(asked.json().at("errorCode"), 0);
   EXPECT_EQ(asked.json().at("token"), anonymous.toStdString());
   EXPECT_EQ(asked.json().at("isAnonymous"), true);
   EXPECT_EQ(server.codeRequests(), QStringList{"+79990001122"});
 
-  const HttpResult wrong = http.postJson(url("PhoneLogin"), loginModel("+79990001122", "1111", true),
-                                         bearing(anonymous));
+  const HttpResult wrong = http.postJson(
+      url("PhoneLogin"), loginModel("+79990001122", "1111", true), bearing(anonymous));
   EXPECT_EQ(wrong.json().at("errorCode"), backend::kSignInWrongCode);
   EXPECT_EQ(wrong.json().at("isError"), true);
   EXPECT_EQ(wrong.json().at("token"), "");
@@ -98,19 +100,21 @@ TEST_F(AuthApiTest, PhoneCodeSignInIssuesAUserToken) {
   EXPECT_EQ(server.loginOf(userToken), "+79990001122");
 
   // The new password signs in through the password call.
-  const HttpResult byPassword = http.postJson(url("PhoneLoginRequestSMS"),
-                                              loginModel("+79990001122", "secret", false));
+  const HttpResult byPassword =
+      http.postJson(url("PhoneLoginRequestSMS"), loginModel("+79990001122", "secret", false));
   EXPECT_EQ(byPassword.json().at("errorCode"), 0);
   EXPECT_EQ(byPassword.json().at("isAnonymous"), false);
-  const HttpResult badPassword = http.postJson(url("PhoneLoginRequestSMS"),
-                                               loginModel("+79990001122", "guess", false));
+  const HttpResult badPassword =
+      http.postJson(url("PhoneLoginRequestSMS"), loginModel("+79990001122", "guess", false));
   EXPECT_EQ(badPassword.json().at("errorCode"), backend::kSignInWrongPassword);
   EXPECT_EQ(badPassword.json().at("token"), "");
 }
 
 TEST_F(AuthApiTest, VersionCheckAnswersTheScriptedCode) {
   EXPECT_EQ(http.get(url("CheckVersion?platform=windows&appId=marnetto&version=1.9.620"))
-                .json().at("errorCode"), 0);
+                .json()
+                .at("errorCode"),
+            0);
   server.setVersionCheckResult(2);
   EXPECT_EQ(http.get(url("CheckVersion")).json().at("errorCode"), 2);
   EXPECT_EQ(http.get(url("NoSuchMethod")).status, 404);

@@ -54,7 +54,8 @@ TEST_F(BodySizeLimitTest, BodiesOverTheLimitAre413AndNeverReachTheRoutes) {
 
   // A client that only claims a huge body is refused at once, without sending it.
   RawConnection claimer(server.port());
-  claimer.send("POST /Api/Upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000000000000\r\n\r\n");
+  claimer.send(
+      "POST /Api/Upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000000000000\r\n\r\n");
   EXPECT_EQ(claimer.waitForAnswer(), 413);
   EXPECT_TRUE(claimer.waitUntilClosed());
 

@@ -53,11 +53,13 @@ TEST(ConnectionLimitsTest, NormalClientsAreServedWhileSlowOnesAreConnected) {
   std::vector<std::unique_ptr<RawConnection>> slow;
   for (int i = 0; i < 20; ++i) {
     slow.push_back(std::make_unique<RawConnection>(server.port()));
-    slow.back()->send(i % 2 == 0 ? QByteArray("GET /Api/GetServerTime HTTP/1.1\r\nHost: x\r\n")
-                                 : QByteArray("POST /Api/Thing HTTP/1.1\r\nContent-Length: 9\r\n\r\n{"));
+    slow.back()->send(i % 2 == 0
+                          ? QByteArray("GET /Api/GetServerTime HTTP/1.1\r\nHost: x\r\n")
+                          : QByteArray("POST /Api/Thing HTTP/1.1\r\nContent-Length: 9\r\n\r\n{"));
   }
   HttpProbe http;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(http.get(server.baseUrl() + "/Api/GetServerTime").status, 200);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(http.get(server.baseUrl() + "/Api/GetServerTime").status, 200);
   for (const auto& connection : slow) EXPECT_TRUE(connection->isConnected());
 }
 

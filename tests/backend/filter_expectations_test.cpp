@@ -13,8 +13,8 @@
 #include "backend/local_backend.h"
 #include "data_framework/query/zym_data_request_params.h"
 #include "tests/backend/backend_test_types.h"
-#include "tests/support/scoped_data_context.h"
 #include "tests/backend/http_probe.h"
+#include "tests/support/scoped_data_context.h"
 
 namespace backendtest {
 namespace {

@@ -81,8 +81,8 @@ TEST_F(HostileRequestsTest, DeepOrLongRequestsAreRefusedAndOthersStillServed) {
        body({{"ReadReferences", json::array({repeatedPath("a", 33)})}}), "33 segments"},
       {"too many reference paths", "/Api/TestTeam", body({{"ReadReferences", manyPaths}}),
        "301 paths"},
-      {"a posted list's reference path in the query", "/Api/TestTeam/Post?ReadReferences=" +
-                                                          QString::fromStdString(repeatedPath("cityId", 40)),
+      {"a posted list's reference path in the query",
+       "/Api/TestTeam/Post?ReadReferences=" + QString::fromStdString(repeatedPath("cityId", 40)),
        body(json::array({{{"id", "t9"}}})), "ReadReferences: a path of 40 segments"},
       {"a filter on a path of 100,000 segments", "/Api/TestTeam",
        read(R"({"ParamList":[{"Name":")" + longPath + R"(","Value":"x"}]})"), "Compare: Name:"},

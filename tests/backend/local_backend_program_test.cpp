@@ -47,12 +47,12 @@ TEST(LocalBackendProgramTest, ServesSeededRecordsOfTheApplicationTypesAndSignsIn
       << output.toStdString() << program.readAllStandardError().toStdString();
 
   HttpProbe http;
-  const json filter = {{"Compare",
-                        {{"LogicalOperator", 1},
-                         {"ParamList", json::array({{{"Name", "name"},
-                                                     {"ComparisonOperator", 8},
-                                                     {"Value", "be"}}})}}},
-                       {"ShowDeletedObjects", "false"}};
+  const json filter = {
+      {"Compare",
+       {{"LogicalOperator", 1},
+        {"ParamList",
+         json::array({{{"Name", "name"}, {"ComparisonOperator", 8}, {"Value", "be"}}})}}},
+      {"ShowDeletedObjects", "false"}};
   const HttpResult teams = http.postJson(baseUrl + "/Api/TeamItem", filter);
   ASSERT_EQ(teams.status, 200) << teams.body.toStdString();
   ASSERT_EQ(teams.json().at("results").size(), 1u);

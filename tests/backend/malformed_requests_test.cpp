@@ -16,7 +16,8 @@ class MalformedRequestsTest : public ::testing::Test {
   void SetUp() override {
     registerTestTypes(server);
     ASSERT_TRUE(server.start());
-    server.putRecords("TestTeam", {{{"id", "t1"}, {"name", "Reds"}}, {{"id", "t2"}, {"name", "Blues"}}});
+    server.putRecords("TestTeam",
+                      {{{"id", "t1"}, {"name", "Reds"}}, {{"id", "t2"}, {"name", "Blues"}}});
   }
 
   void expectStillServing() {
@@ -34,8 +35,10 @@ TEST_F(MalformedRequestsTest, BodiesThatAreNotJsonAre400) {
   const QByteArray filter =
       R"({"Compare":{"LogicalOperator":1,"ParamList":[{"Name":"name","ComparisonOperator":1,"Value":"Reds"}]}})";
   const std::vector<std::pair<QString, QByteArray>> cases = {
-      {"/Api/TestTeam", filter.chopped(1)},                    // the last byte cut
-      {"/Api/TestTeam", R"({"Compare":null,"Sorting":"\"name)" "\xff\xfe" R"(+\""})"},  // invalid UTF-8
+      {"/Api/TestTeam", filter.chopped(1)},  // the last byte cut
+      {"/Api/TestTeam", R"({"Compare":null,"Sorting":"\"name)"
+                        "\xff\xfe"
+                        R"(+\""})"},  // invalid UTF-8
       {"/Api/TestTeam", "Compare=name"},
       {"/Api/TestTeam/Post", R"([{"id":"t3","name":"Greens"})"},
       {"/Api/TestTeam/Delete", R"([{"id":"t1"})"},
@@ -83,8 +86,10 @@ TEST_F(MalformedRequestsTest, MalformedHeadsAreRefusedWithTheirStatus) {
       {"GARBAGE\r\n\r\n", 400},
       {"GET /Api/GetServerTime HTTP/2.0\r\n\r\n", 505},
       {"GET /Api/GetServerTime HTTP/1.1\r\nno colon here\r\n\r\n", 400},
-      {"GET /Api/GetServerTime HTTP/1.1\r\nX-Long: " + QByteArray(100 * 1024, 'a') + "\r\n\r\n", 431},
-      {"POST /Api/TestTeam HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 501},
+      {"GET /Api/GetServerTime HTTP/1.1\r\nX-Long: " + QByteArray(100 * 1024, 'a') + "\r\n\r\n",
+       431},
+      {"POST /Api/TestTeam HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+       501},
   };
   for (const auto& [request, status] : cases) {
     SCOPED_TRACE(request.left(60).toStdString());

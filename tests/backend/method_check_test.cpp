@@ -48,10 +48,12 @@ TEST(MethodCheckTest, WrongMethodsAre405WithAllowAndChangeNothing) {
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE((testCase.method + " " + testCase.path.toUtf8()).toStdString());
-    const HttpResult result = http.call(testCase.method, server.baseUrl() + testCase.path, testCase.body);
+    const HttpResult result =
+        http.call(testCase.method, server.baseUrl() + testCase.path, testCase.body);
     ASSERT_EQ(result.status, 405) << result.body.toStdString();
     EXPECT_EQ(result.header("Allow"), testCase.allowed);
-    EXPECT_NE(result.json().at("message").get<std::string>().find("takes " + testCase.allowed.toStdString()),
+    EXPECT_NE(result.json().at("message").get<std::string>().find("takes " +
+                                                                  testCase.allowed.toStdString()),
               std::string::npos);
   }
   EXPECT_FALSE(server.record("TestTeam", "t2").has_value());
@@ -63,7 +65,9 @@ TEST(MethodCheckTest, WrongMethodsAre405WithAllowAndChangeNothing) {
   EXPECT_EQ(http.call("DELETE", server.baseUrl() + "/nothing/here").status, 404);
   EXPECT_EQ(http.call("POST", server.baseUrl() + "/Api/TestTeam/Post", saveT2).status, 200);
   EXPECT_EQ(http.get(server.baseUrl() + "/Api/Auth/AnonymousLogin").status, 200);
-  EXPECT_EQ(http.call("POST", server.baseUrl() + "/Api/Auth/PhoneLogin", signIn).json().at("errorCode"), 0);
+  EXPECT_EQ(
+      http.call("POST", server.baseUrl() + "/Api/Auth/PhoneLogin", signIn).json().at("errorCode"),
+      0);
 }
 
 }  // namespace

@@ -26,13 +26,24 @@ class ObjectApiTest : public ::testing::Test {
                                      {{"id", "p2"}, {"name", "Oleg"}, {"cityId", "c2"}}});
     server.putRecords(
         "TestTeam",
-        {{{"id", "t1"}, {"name", "Red Lions"}, {"rank", 3},
-          {"founded", "2001-05-01T00:00:00.000Z"}, {"cityId", "c1"},
-          {"squad", json::array({{{"id", "r1"}, {"ownerId", "t1"}, {"playerId", "p1"}, {"number", 9}}})}},
-         {{"id", "t2"}, {"name", "Blue Sharks"}, {"rank", 1},
-          {"founded", "1999-01-01T00:00:00.000Z"}, {"cityId", "c2"},
-          {"squad", json::array({{{"id", "r2"}, {"ownerId", "t2"}, {"playerId", "p2"}, {"number", 7}}})}},
-         {{"id", "t3"}, {"name", "Red Bulls"}, {"rank", 2}, {"founded", "2010-03-01T12:00:00.000+03:00"}},
+        {{{"id", "t1"},
+          {"name", "Red Lions"},
+          {"rank", 3},
+          {"founded", "2001-05-01T00:00:00.000Z"},
+          {"cityId", "c1"},
+          {"squad",
+           json::array({{{"id", "r1"}, {"ownerId", "t1"}, {"playerId", "p1"}, {"number", 9}}})}},
+         {{"id", "t2"},
+          {"name", "Blue Sharks"},
+          {"rank", 1},
+          {"founded", "1999-01-01T00:00:00.000Z"},
+          {"cityId", "c2"},
+          {"squad",
+           json::array({{{"id", "r2"}, {"ownerId", "t2"}, {"playerId", "p2"}, {"number", 7}}})}},
+         {{"id", "t3"},
+          {"name", "Red Bulls"},
+          {"rank", 2},
+          {"founded", "2010-03-01T12:00:00.000+03:00"}},
          {{"id", "t4"}, {"name", "Green Elk"}, {"rank", 5}, {"cityId", "c2"}, {"docState", 2}}});
   }
 
@@ -60,9 +71,19 @@ struct FilterCase {
 
 TEST_F(ObjectApiTest, FiltersSelectTheMatchingRecordsAndHideDeletedOnes) {
   const std::vector<FilterCase> cases = {
-      {"equal text", [] { zym::ZymCompare c; c.add("name", "Red Lions"); return c; }, {"t1"}},
+      {"equal text",
+       [] {
+         zym::ZymCompare c;
+         c.add("name", "Red Lions");
+         return c;
+       },
+       {"t1"}},
       {"greater number leaves out the deleted team",
-       [] { zym::ZymCompare c; c.add("rank", 1, ZymComparisonOperator::Greater); return c; },
+       [] {
+         zym::ZymCompare c;
+         c.add("rank", 1, ZymComparisonOperator::Greater);
+         return c;
+       },
        {"t1", "t3"}},
       {"date ordering compares instants",
        [] {
@@ -79,12 +100,26 @@ TEST_F(ObjectApiTest, FiltersSelectTheMatchingRecordsAndHideDeletedOnes) {
        },
        {"t2", "t3"}},
       {"every word, ignoring case",
-       [] { zym::ZymCompare c; c.add("name", "lions RED", ZymComparisonOperator::ContainWords); return c; },
+       [] {
+         zym::ZymCompare c;
+         c.add("name", "lions RED", ZymComparisonOperator::ContainWords);
+         return c;
+       },
        {"t1"}},
       {"dotted path through a reference",
-       [] { zym::ZymCompare c; c.add("cityId.name", "Moscow"); return c; }, {"t2"}},
+       [] {
+         zym::ZymCompare c;
+         c.add("cityId.name", "Moscow");
+         return c;
+       },
+       {"t2"}},
       {"dotted path into a table part",
-       [] { zym::ZymCompare c; c.add("squad.number", 7); return c; }, {"t2"}},
+       [] {
+         zym::ZymCompare c;
+         c.add("squad.number", 7);
+         return c;
+       },
+       {"t2"}},
       {"table part, then a reference of its rows",
        [] {
          zym::ZymCompare c;
@@ -148,9 +183,9 @@ TEST_F(ObjectApiTest, ReadReferencesAnswersEachReferentOnceUnderItsTypeKey) {
   zym::ZymCompare filter;
   filter.add("id", QStringList{"t1", "t2"}, ZymComparisonOperator::In);
   const json answer = read(
-      "TestTeam", zym::ZymDataRequestParams(
-                      {.referenceList = QStringList{"cityId", "squad.playerId.cityId"},
-                       .compare = filter}));
+      "TestTeam",
+      zym::ZymDataRequestParams(
+          {.referenceList = QStringList{"cityId", "squad.playerId.cityId"}, .compare = filter}));
   ASSERT_TRUE(answer.contains("testCity"));
   ASSERT_TRUE(answer.contains("testPlayer"));
   EXPECT_EQ(answer.at("testCity"),
@@ -170,13 +205,24 @@ TEST_F(ObjectApiTest, ReadReferencesAnswersEachReferentOnceUnderItsTypeKey) {
 
 TEST_F(ObjectApiTest, PostSavesMergesDropsDeletedRowsAndReadsBack) {
   const json posted = json::array(
-      {{{"id", "t9"}, {"name", "Yellow"}, {"rank", 4},
-        {"squad", json::array({{{"id", "r9"}, {"ownerId", "t9"}, {"playerId", "p1"}, {"number", 1},
-                                {"state", 1}, {"docState", 0}, {"newTableLogic", true}},
-                               {{"id", "r8"}, {"state", 2}, {"docState", 2}, {"newTableLogic", true}}})},
-        {"state", 1}, {"docState", 0}, {"newTableLogic", true}}});
-  HttpResult result = http.call("POST", server.baseUrl() + "/Api/TestTeam/Post?ReadReferences=squad.playerId",
-                                QByteArray::fromStdString(posted.dump()));
+      {{{"id", "t9"},
+        {"name", "Yellow"},
+        {"rank", 4},
+        {"squad",
+         json::array({{{"id", "r9"},
+                       {"ownerId", "t9"},
+                       {"playerId", "p1"},
+                       {"number", 1},
+                       {"state", 1},
+                       {"docState", 0},
+                       {"newTableLogic", true}},
+                      {{"id", "r8"}, {"state", 2}, {"docState", 2}, {"newTableLogic", true}}})},
+        {"state", 1},
+        {"docState", 0},
+        {"newTableLogic", true}}});
+  HttpResult result =
+      http.call("POST", server.baseUrl() + "/Api/TestTeam/Post?ReadReferences=squad.playerId",
+                QByteArray::fromStdString(posted.dump()));
   ASSERT_EQ(result.status, 200) << result.body.toStdString();
   json answer = result.json();
   const json& saved = answer.at("results").at(0);
@@ -200,15 +246,17 @@ TEST_F(ObjectApiTest, PostSavesMergesDropsDeletedRowsAndReadsBack) {
   EXPECT_EQ(back.at("results")[0].at("rank"), 4);
 
   // A record without an id gets one from the server.
-  result = http.postJson(server.baseUrl() + "/Api/TestTeam/Post", json::array({{{"name", "Nameless"}}}));
+  result =
+      http.postJson(server.baseUrl() + "/Api/TestTeam/Post", json::array({{{"name", "Nameless"}}}));
   const std::string newId = result.json().at("results")[0].at("id").get<std::string>();
   EXPECT_EQ(newId.size(), 36u);
   EXPECT_TRUE(server.record("TestTeam", QString::fromStdString(newId)).has_value());
 }
 
 TEST_F(ObjectApiTest, DeleteMarksRecordsDeleted) {
-  const HttpResult result = http.postJson(server.baseUrl() + "/Api/TestTeam/Delete",
-                                          json::array({{{"id", "t1"}}, {{"id", "t3"}}, {{"id", "nope"}}}));
+  const HttpResult result =
+      http.postJson(server.baseUrl() + "/Api/TestTeam/Delete",
+                    json::array({{{"id", "t1"}}, {{"id", "t3"}}, {{"id", "nope"}}}));
   ASSERT_EQ(result.status, 200);
   EXPECT_EQ(ids(read("TestTeam", zym::ZymDataRequestParams())), std::vector<std::string>{"t2"});
   EXPECT_EQ(server.record("TestTeam", "t1")->at("docState"), 2);
@@ -218,13 +266,14 @@ TEST_F(ObjectApiTest, DeleteMarksRecordsDeleted) {
 
 TEST_F(ObjectApiTest, CreateAnswersANewUnsavedRecordFromTheTemplate) {
   server.setCreateTemplate("TestTeam", {{"name", "New team"}, {"rank", 0}});
-  const HttpResult result =
-      http.postJson(server.baseUrl() + "/Api/TestTeam/Create", zym::ZymDataRequestParams({.count = 1}).toJson());
+  const HttpResult result = http.postJson(server.baseUrl() + "/Api/TestTeam/Create",
+                                          zym::ZymDataRequestParams({.count = 1}).toJson());
   ASSERT_EQ(result.status, 200);
   const json created = result.json().at("results").at(0);
   EXPECT_EQ(created.at("name"), "New team");
   EXPECT_EQ(created.at("docState"), 0);
-  EXPECT_FALSE(server.record("TestTeam", QString::fromStdString(created.at("id").get<std::string>())));
+  EXPECT_FALSE(
+      server.record("TestTeam", QString::fromStdString(created.at("id").get<std::string>())));
 }
 
 TEST_F(ObjectApiTest, TypesNotRegisteredAreReadUnfilteredAndRefuseFilters) {
@@ -244,9 +293,13 @@ TEST_F(ObjectApiTest, MalformedRequestsAreAnswered400WithAMessage) {
   const std::vector<std::pair<std::string, json>> cases = {
       {"/Api/TestTeam", {{"Compare", {{"LogicalOperator", 7}, {"ParamList", json::array()}}}}},
       {"/Api/TestTeam",
-       {{"Compare", {{"ParamList", json::array({{{"Name", "rank"}, {"ComparisonOperator", 99}, {"Value", 1}}})}}}}},
+       {{"Compare",
+         {{"ParamList",
+           json::array({{{"Name", "rank"}, {"ComparisonOperator", 99}, {"Value", 1}}})}}}}},
       {"/Api/TestTeam",
-       {{"Compare", {{"ParamList", json::array({{{"Name", "rank"}, {"ComparisonOperator", 7}, {"Value", 1}}})}}}}},
+       {{"Compare",
+         {{"ParamList",
+           json::array({{{"Name", "rank"}, {"ComparisonOperator", 7}, {"Value", 1}}})}}}}},
       {"/Api/TestTeam/Post", {{"id", "not a list"}}},
   };
   for (const auto& [path, body] : cases) {

@@ -39,7 +39,8 @@ int RawConnection::waitForAnswer(std::chrono::milliseconds timeout) {
         const QByteArray head = received_.left(headEnd);
         qsizetype length = 0;
         for (const QByteArray& line : head.split('\n')) {
-          if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+          if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toLongLong();
         }
         if (received_.size() < headEnd + 4 + length) return false;
         status = head.mid(9, 3).toInt();  // "HTTP/1.1 200 OK"
@@ -54,8 +55,9 @@ int RawConnection::waitForAnswer(std::chrono::milliseconds timeout) {
 void RawConnection::readAvailable() { received_ += socket_.readAll(); }
 
 QByteArray rawRequest(const QByteArray& method, const QByteArray& target, const QByteArray& body) {
-  return method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
-         QByteArray::number(body.size()) + "\r\n\r\n" + body;
+  return method + ' ' + target +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(body.size()) +
+         "\r\n\r\n" + body;
 }
 
 }  // namespace backendtest

@@ -23,7 +23,12 @@ struct LogCase {
 
 TEST(RequestLogBoundsTest, KeepsTheNewestRequestsWithinItsBoundsWithBodiesCut) {
   const std::vector<LogCase> cases = {
-      {"the number of entries", {.entries = 5, .bytes = 1 << 20, .bodyBytes = 100}, 12, 1000, 5, 100},
+      {"the number of entries",
+       {.entries = 5, .bytes = 1 << 20, .bodyBytes = 100},
+       12,
+       1000,
+       5,
+       100},
       {"the byte budget", {.entries = 1000, .bytes = 4000, .bodyBytes = 1000}, 12, 1000, 3, 1000},
       {"the defaults: 1 MB bodies keep 16 KiB each", {}, 20, 1 << 20, 20, 16 * 1024},
   };
@@ -37,8 +42,9 @@ TEST(RequestLogBoundsTest, KeepsTheNewestRequestsWithinItsBoundsWithBodiesCut) {
     });
     HttpProbe http;
     for (int i = 0; i < testCase.posts; ++i) {
-      const HttpResult result = http.call("POST", server.baseUrl() + "/Api/Upload?n=" + QString::number(i),
-                                          QByteArray(testCase.bodySize, 'x'));
+      const HttpResult result =
+          http.call("POST", server.baseUrl() + "/Api/Upload?n=" + QString::number(i),
+                    QByteArray(testCase.bodySize, 'x'));
       ASSERT_EQ(result.status, 200);
       EXPECT_EQ(result.json().at("received"), testCase.bodySize);
     }

@@ -40,10 +40,12 @@ TEST_F(RouteScriptsTest, ScriptedErrorsCarryTheirStatusAndBody) {
       {BackendReply::error(400, "Bad filter"), 400, {{"message", "Bad filter"}}},
       {BackendReply::unauthorized(), 401, {{"message", "Authorization error"}}},
       {BackendReply::error(403, "Permission denied"), 403, {{"message", "Permission denied"}}},
-      {BackendReply::conflict("Busy", "LOCKED", 1500.0), 409,
+      {BackendReply::conflict("Busy", "LOCKED", 1500.0),
+       409,
        {{"message", "Busy"}, {"code", "LOCKED"}, {"retryAfterMs", 1500.0}}},
       {BackendReply::conflict("Busy"), 409, {{"message", "Busy"}}},
-      {BackendReply::error(500, "Outer ---> not enough rights"), 500,
+      {BackendReply::error(500, "Outer ---> not enough rights"),
+       500,
        {{"message", "Outer ---> not enough rights"}}},
   };
   for (const Case& testCase : cases) {
@@ -152,8 +154,7 @@ TEST_F(RouteScriptsTest, AddedRoutesWinOverBuiltInOnesAndUnknownPathsAre404) {
 
 TEST_F(RouteScriptsTest, RequestLogKeepsMethodPathQueryHeadersAndBody) {
   server.failTimes("/Api/Thing/Post", 1, BackendReply::error(500, "down"));
-  http.call("POST", url("/Api/Thing/Post?ReadReferences=a&ReadReferences=b.c"),
-            R"([{"id":"z"}])",
+  http.call("POST", url("/Api/Thing/Post?ReadReferences=a&ReadReferences=b.c"), R"([{"id":"z"}])",
             {{"Authorization", "tok-1"}, {"X-Zym-Protocol-Version", "1"}});
   http.get(url("/Api/GetServerTime"));
 
@@ -176,7 +177,9 @@ TEST_F(RouteScriptsTest, RequestLogKeepsMethodPathQueryHeadersAndBody) {
 }
 
 TEST_F(RouteScriptsTest, ServerTimeIsTheInjectedClockAsUtcIsoText) {
-  server.setClock([] { return datetime::DateTime::utc(2024, 3, 7, 10, 15, 30, 123000).microsecondsSinceEpoch(); });
+  server.setClock([] {
+    return datetime::DateTime::utc(2024, 3, 7, 10, 15, 30, 123000).microsecondsSinceEpoch();
+  });
   const HttpResult result = http.get(url("/Api/GetServerTime"));
   EXPECT_EQ(result.status, 200);
   EXPECT_EQ(result.body, "2024-03-07T10:15:30.123Z");

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "backend/local_backend.h"
-#include "tests/support/backend_provider.h"
-#include "tests/support/test_records.h"
-#include "tests/support/scoped_data_context.h"
 #include "controls/zym_data_ui.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_memory_favorites_store.h"
-#include "data_framework/records/zym_data_client.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_field_usage.h"
 #include "data_framework/transport/zym_retry.h"
 #include "data_framework/transport/zym_server_params.h"
 #include "platform/datetime/date_time.h"
+#include "tests/support/backend_provider.h"
+#include "tests/support/scoped_data_context.h"
+#include "tests/support/test_records.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,7 @@ class GroupMatchTest : public ::testing::Test {
     testsupport::registerTypes<GroupMatch>(provider_, server_);
   }
 
-  void TearDown() override {
-    server_.stop();
-  }
+  void TearDown() override { server_.stop(); }
 
   testsupport::ScopedDataContext dataContext_;
   backend::LocalBackend server_;

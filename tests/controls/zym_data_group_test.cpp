@@ -31,9 +31,11 @@ TEST_F(ZymDataGroupTest, FlatPositionsMapToDividersAndItems) {
     // Per position: "|" for a divider, else the item's id.
     QStringList elements;
   };
-  for (const Case& c : {Case{true, 5, {"|", "a", "b", "|", "c"}}, Case{false, 3, {"a", "b", "c"}}}) {
+  for (const Case& c :
+       {Case{true, 5, {"|", "a", "b", "|", "c"}}, Case{false, 3, {"a", "b", "c"}}}) {
     SCOPED_TRACE(c.needDivider);
-    const DataGroupList list({DataGroup(first, "round"), DataGroup(second, "round")}, c.needDivider);
+    const DataGroupList list({DataGroup(first, "round"), DataGroup(second, "round")},
+                             c.needDivider);
     ASSERT_EQ(list.length(), c.length);
     QStringList seen;
     for (int position = 0; position < list.length(); ++position) {
@@ -46,7 +48,8 @@ TEST_F(ZymDataGroupTest, FlatPositionsMapToDividersAndItems) {
       (void)list.getElemet(c.length);
       ADD_FAILURE() << "no range failure";
     } catch (const std::out_of_range& failure) {
-      EXPECT_EQ(QString::fromStdString(failure.what()), QStringLiteral("index %1 out of range").arg(c.length));
+      EXPECT_EQ(QString::fromStdString(failure.what()),
+                QStringLiteral("index %1 out of range").arg(c.length));
     }
   }
 }

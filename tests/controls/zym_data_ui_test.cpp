@@ -1,18 +1,18 @@
 #include "controls/zym_data_ui.h"
 
 #include "backend/local_backend.h"
-#include "tests/support/backend_provider.h"
-#include "tests/support/scoped_data_context.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_memory_favorites_store.h"
-#include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_field.h"
-#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_field_usage.h"
+#include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/transport/zym_retry.h"
 #include "data_framework/transport/zym_server_params.h"
+#include "tests/support/backend_provider.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/scoped_data_context.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -73,9 +73,7 @@ class ZymDataUITest : public ::testing::Test {
     server_.putRecords("UiTeam", teams);
   }
 
-  void TearDown() override {
-    server_.stop();
-  }
+  void TearDown() override { server_.stop(); }
 
   // Top and Count of each read of the teams, as the server received them.
   [[nodiscard]] std::vector<std::pair<int, int>> pagesAsked() const {
@@ -119,7 +117,8 @@ TEST_F(ZymDataUITest, SortingPutsTheGroupAndExtraKeysBeforeTheControllersOwn) {
       {"group over own", QStringLiteral("date"), descending, std::nullopt, "name+", "date-,name+"},
       {"empty group", QString(), descending, std::nullopt, "name+", "name+"},
       {"group and extra", QStringLiteral("tournamentId"), std::nullopt,
-       std::vector<ZymSortingParam>{{"tournamentId", descending}}, "", "tournamentId+,tournamentId-"},
+       std::vector<ZymSortingParam>{{"tournamentId", descending}}, "",
+       "tournamentId+,tournamentId-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

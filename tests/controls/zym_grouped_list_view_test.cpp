@@ -95,7 +95,8 @@ TEST_F(ZymGroupedViewsTest, AnEmptyListShowsOnlyTheEmptyView) {
       {"list", [this] { return getListWidget<GroupMatch>(list_, &idLabel); }, "Empty list"},
       {"list with its own view",
        [this] {
-         return getListWidget<GroupMatch>(list_, &idLabel, {.onEmptyList = [] { return new QLabel("none yet"); }});
+         return getListWidget<GroupMatch>(list_, &idLabel,
+                                          {.onEmptyList = [] { return new QLabel("none yet"); }});
        },
        "none yet"},
       {"grid", [this] { return getGridWidget<GroupMatch>(list_, &idLabel, 2); }, "Empty list"},
@@ -157,8 +158,9 @@ class ZymEndlessListTest : public ZymGroupedViewsTest {
     ZymGroupedViewsTest::SetUp();
     std::vector<json> matches;
     for (int i = 0; i < 60; ++i) {
-      matches.push_back({{"id", QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
-                         {"round", "final"}});
+      matches.push_back(
+          {{"id", QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
+           {"round", "final"}});
     }
     server_.putRecords("TestMatch", matches);
   }
@@ -178,7 +180,8 @@ TEST_F(ZymEndlessListTest, ScrollingNearTheEndLoadsTheNextPageUnderAProgressRow)
   widget_->resize(300, 300);
   widget_->show();
   QScrollBar* bar = listView()->verticalScrollBar();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return bar->maximum() > 400 && listView()->isVisible(); }));
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return bar->maximum() > 400 && listView()->isVisible(); }));
   EXPECT_FALSE(listView()->progressRow()->isVisibleTo(listView()));
 
   server_.neverAnswer(kMatches, 1);

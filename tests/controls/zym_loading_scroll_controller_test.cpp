@@ -68,7 +68,8 @@ class ZymLoadingScrollControllerTest : public ::testing::Test {
   void finishLoad(bool ok) {
     const int before = static_cast<int>(statuses_.size());
     probe_.finish(ok);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<int>(statuses_.size()) > before; }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return static_cast<int>(statuses_.size()) > before; }));
   }
 
   LoadProbe probe_;
@@ -171,8 +172,8 @@ TEST_F(ZymLoadingScrollControllerTest, RestoreJumpsToTheSavedOffsetWithinTheNewE
   const Case cases[] = {
       {1200, 3000, 1200},  // clamped to the shorter list
       {1200, 800, 800},
-      {1200, 0, 100},      // cleared by a refresh: no jump
-      {0, 500, 0},         // nothing to scroll yet
+      {1200, 0, 100},  // cleared by a refresh: no jump
+      {0, 500, 0},     // nothing to scroll yet
   };
   controller_.stopUpdate();  // keep loads out of the way
   for (const Case& c : cases) {
@@ -215,10 +216,10 @@ TEST_F(ZymLoadingScrollControllerRetryTest, RepeatedFailuresEndInError) {
   }
   QCoreApplication::processEvents();
   EXPECT_EQ(probe_.started(), 5);  // the extent's allowance is used up
-  EXPECT_EQ(statuses_, (std::vector<Status>{Status::loading, Status::success, Status::loading,
-                                            Status::success, Status::loading, Status::success,
-                                            Status::loading, Status::error, Status::loading,
-                                            Status::error}));
+  EXPECT_EQ(statuses_,
+            (std::vector<Status>{Status::loading, Status::success, Status::loading, Status::success,
+                                 Status::loading, Status::success, Status::loading, Status::error,
+                                 Status::loading, Status::error}));
 
   bar()->setRange(0, 3000);  // a new page arrived after all: counters start again
   scrollTo(2990);

@@ -4,9 +4,9 @@
 
 // Record types of every field kind and a registry set up from scratch for each test.
 
+#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_item.h"
-#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_table.h"
 #include "data_framework/records/zym_enum.h"
 #include "data_framework/records/zym_field_usage.h"
@@ -37,9 +37,15 @@ class MatchState final : public zym::ZymEnum {
  public:
   using ZymEnum::ZymEnum;
   static inline bool russian = false;
-  static std::shared_ptr<MatchState> none() { return make<MatchState>(0, russian ? "Нет" : "None"); }
-  static std::shared_ptr<MatchState> live() { return make<MatchState>(1, russian ? "Идёт" : "Live"); }
-  static std::shared_ptr<MatchState> over() { return make<MatchState>(2, russian ? "Окончен" : "Over"); }
+  static std::shared_ptr<MatchState> none() {
+    return make<MatchState>(0, russian ? "Нет" : "None");
+  }
+  static std::shared_ptr<MatchState> live() {
+    return make<MatchState>(1, russian ? "Идёт" : "Live");
+  }
+  static std::shared_ptr<MatchState> over() {
+    return make<MatchState>(2, russian ? "Окончен" : "Over");
+  }
   void initialize() override { setAllValues<MatchState>({none(), over(), live()}); }
   [[nodiscard]] QString typeName() const override { return QStringLiteral("MatchState"); }
   [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override { return none(); }

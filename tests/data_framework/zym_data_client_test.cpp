@@ -67,8 +67,8 @@ TEST_F(DataClientTest, LookupsOfUnregisteredTypesFailWithTheirName) {
 
 TEST_F(DataClientTest, CacheKeepsOneInstancePerTypeAndId) {
   auto first = fromJson(json{{"id", "t-1"}, {"name", "Lions"}, {"rank", 1}});
-  auto second = fromJson(json{{"id", "t-1"}, {"name", "Tigers"}, {"rank", 2}, {"state", 2},
-                              {"docState", 1}});
+  auto second =
+      fromJson(json{{"id", "t-1"}, {"name", "Tigers"}, {"rank", 2}, {"state", 2}, {"docState", 1}});
   client().addItemsToCache({first});
   client().addItemsToCache({second});
   const auto cached = client().getItemsFromCache(ZymItemType::of<Team>(), "t-1");
@@ -82,7 +82,10 @@ TEST_F(DataClientTest, CacheKeepsOneInstancePerTypeAndId) {
 }
 
 TEST_F(DataClientTest, MergingAPartialCopyKeepsTheFieldsItDidNotCarry) {
-  auto full = fromJson(json{{"id", "t-1"}, {"name", "Lions"}, {"rank", 1}, {"code", "LI"},
+  auto full = fromJson(json{{"id", "t-1"},
+                            {"name", "Lions"},
+                            {"rank", 1},
+                            {"code", "LI"},
                             {"players", json::array({json{{"id", "p-1"}}})}});
   client().addItemToCache(full);
   // A later answer that asked for fewer fields: rank only, and name marked unrequested.
@@ -98,9 +101,10 @@ TEST_F(DataClientTest, MergingAPartialCopyKeepsTheFieldsItDidNotCarry) {
 }
 
 TEST_F(DataClientTest, MergingAPartialCopyKeepsTheRowFieldsItDidNotCarry) {
-  auto full = fromJson(json{{"id", "t-1"},
-                            {"players", json::array({json{{"id", "p-1"}, {"name", "Ann"}, {"number", 7}},
-                                                     json{{"id", "p-2"}, {"name", "Bob"}}})}});
+  auto full =
+      fromJson(json{{"id", "t-1"},
+                    {"players", json::array({json{{"id", "p-1"}, {"name", "Ann"}, {"number", 7}},
+                                             json{{"id", "p-2"}, {"name", "Bob"}}})}});
   client().addItemToCache(full);
   const zym::ZymDataItemPtr ann = full->rowsValue("players")->at(0);
   // A later answer whose rows carry fewer fields: p-1 its number only, and a new row p-3.
@@ -172,10 +176,11 @@ TEST_F(DataClientTest, ReferentFieldOfADottedPath) {
     const char* path;
     const char* field;
   };
-  for (const Case& c : {Case{"cityId", "cityId"}, Case{"players", "players"},
-                        Case{"players.ownerId", "ownerId"}, Case{"players.ownerId.cityId", "cityId"},
-                        Case{"ownerRef", "ownerRef"}, Case{"cityId.name", nullptr},
-                        Case{"status", nullptr}, Case{"name", nullptr}, Case{"nope", nullptr}}) {
+  for (const Case& c :
+       {Case{"cityId", "cityId"}, Case{"players", "players"}, Case{"players.ownerId", "ownerId"},
+        Case{"players.ownerId.cityId", "cityId"}, Case{"ownerRef", "ownerRef"},
+        Case{"cityId.name", nullptr}, Case{"status", nullptr}, Case{"name", nullptr},
+        Case{"nope", nullptr}}) {
     const auto* field = client().getReferentFieldByFullPath(team, c.path);
     if (c.field == nullptr) {
       EXPECT_EQ(field, nullptr) << c.path;

@@ -13,13 +13,13 @@ class DataItemTest : public RecordTest {};
 TEST_F(DataItemTest, DeletedDocumentWritesItsKeyAndStatesOnly) {
   auto team = fromJson(json{{"id", "t-1"}, {"name", "Lions"}, {"rank", 3}});
   team->setDocState(ZymDataItemDocState::deleted);
-  EXPECT_EQ(team->toJson().dump(),
-            R"({"id":"t-1","state":3,"docState":2,"newTableLogic":true})");
+  EXPECT_EQ(team->toJson().dump(), R"({"id":"t-1","state":3,"docState":2,"newTableLogic":true})");
 
   auto file = fromJson<FileRecord>(json{{"id", "f-1"}, {"name", "a.png"}});
   file->setDocState(ZymDataItemDocState::deleted);
-  EXPECT_EQ(file->toJson().dump(),
-            R"({"id":"f-1","extensionType":"FileRecord","state":3,"docState":2,"newTableLogic":true})");
+  EXPECT_EQ(
+      file->toJson().dump(),
+      R"({"id":"f-1","extensionType":"FileRecord","state":3,"docState":2,"newTableLogic":true})");
 }
 
 TEST_F(DataItemTest, FromJsonSetsStates) {
@@ -84,7 +84,8 @@ TEST_F(DataItemTest, AdditionalDataOfExtensibleTypes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.additional.dump());
-    const auto file = fromJson<FileRecord>(json{{"id", "f-1"}, {"additionalProperties", c.additional}});
+    const auto file =
+        fromJson<FileRecord>(json{{"id", "f-1"}, {"additionalProperties", c.additional}});
     EXPECT_EQ(file->intValue("width"), c.width);
     EXPECT_EQ(file->toJson().contains("additionalProperties"), c.written);
   }
@@ -93,10 +94,11 @@ TEST_F(DataItemTest, AdditionalDataOfExtensibleTypes) {
 }
 
 TEST_F(DataItemTest, CloneKeepsIdentityAndCloneAsCopyMakesANewRecord) {
-  auto team = fromJson(json{{"id", "t-1"},
-                            {"name", "Lions"},
-                            {"players", json::array({json{{"id", "p-1"}, {"ownerId", "t-1"}, {"name", "Ann"}},
-                                                     json{{"id", "p-2"}, {"ownerId", "t-1"}, {"name", "Bob"}}})}});
+  auto team = fromJson(
+      json{{"id", "t-1"},
+           {"name", "Lions"},
+           {"players", json::array({json{{"id", "p-1"}, {"ownerId", "t-1"}, {"name", "Ann"}},
+                                    json{{"id", "p-2"}, {"ownerId", "t-1"}, {"name", "Bob"}}})}});
   team->setReadFromServer(true);
   team->setStorageType(zym::ZymDataStorageType::local);
 
@@ -148,7 +150,8 @@ TEST_F(DataItemTest, CopyFieldValuesOptions) {
   EXPECT_EQ(mapped.fieldValues().keys(), QStringList{"name"});
 
   Team noEmpty;
-  noEmpty.copyFieldValues(*source, {.copyEmptyFields = false, .includeFields = QStringList{"rating"}});
+  noEmpty.copyFieldValues(*source,
+                          {.copyEmptyFields = false, .includeFields = QStringList{"rating"}});
   EXPECT_FALSE(noEmpty.fieldValues().isUnrequested("rating"));
 }
 
@@ -178,7 +181,6 @@ TEST_F(DataItemTest, EqualityIsSameTypeAndSameKey) {
   EXPECT_FALSE(*team == *otherTeam);
   EXPECT_FALSE(*team == *city);
   EXPECT_FALSE(*city == *team);
-
 
   EXPECT_TRUE(*MatchState::live() == *MatchState::live());
   EXPECT_EQ(MatchState::live()->hashCode(), MatchState::live()->hashCode());
@@ -227,7 +229,9 @@ TEST_F(DataItemTest, ValidationOfRequiredFields) {
 
   // An enumeration passes when set, even to 0; a set field equal to its default fails;
   // an unrequested field fails even with a value of its kind.
-  const auto team = fromJson(json{{"name", "Lions"}, {"rank", 0}, {"status", 0},
+  const auto team = fromJson(json{{"name", "Lions"},
+                                  {"rank", 0},
+                                  {"status", 0},
                                   {"players", json::array({json{{"id", "p-1"}}})}});
   team->setFieldEmpty("name");
   team->setFieldValue("rank", 0);
@@ -258,8 +262,8 @@ TEST_F(DataItemTest, EmptinessAndTypeData) {
   EXPECT_EQ(Note().primaryKeyField(), "");
   EXPECT_EQ(team.apiPostItems(), "/Api/Team/Post");
   EXPECT_EQ(team.apiDeleteItems(), "/Api/Team/Delete");
-  EXPECT_EQ(team.searchFieldList(),
-            (QStringList{"name", "code", "rank", "rating", "latitude", "logo", "cityId", "players"}));
+  EXPECT_EQ(team.searchFieldList(), (QStringList{"name", "code", "rank", "rating", "latitude",
+                                                 "logo", "cityId", "players"}));
 }
 
 TEST_F(DataItemTest, BaseOperationsThatDeclarationsMustSupply) {
@@ -283,7 +287,7 @@ TEST_F(DataItemTest, BaseOperationsThatDeclarationsMustSupply) {
 TEST_F(DataItemTest, ReadingAnUnrequestedFieldIsReportedOncePerTypeAndField) {
   QStringList reports;
   zym::ZymFieldUsage::onEmptyFieldAccess() = [&](const QString& type, const QString& field,
-                                               const zym::ZymDataItem* owner) {
+                                                 const zym::ZymDataItem* owner) {
     reports << type + "." + field;
     EXPECT_NE(owner, nullptr);
   };

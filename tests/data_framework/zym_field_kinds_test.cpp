@@ -192,13 +192,19 @@ TEST_F(FieldKindsTest, OnlyTextLikeKindsClearTheUnrequestedMark) {
 }
 
 TEST_F(FieldKindsTest, CompareToPerKind) {
-  auto a = fromJson(json{{"id", "1"}, {"active", false}, {"rating", -0.0}, {"name", "B"},
-                         {"createdAt", "2024-01-01T00:00:00Z"}, {"status", 1}});
-  auto b = fromJson(json{{"id", "1"}, {"active", true}, {"rating", 0.0}, {"name", "a"},
-                         {"createdAt", "2023-01-01T00:00:00Z"}, {"status", 1}});
-  const auto compare = [&](const char* name) {
-    return a->getField(name).compareTo(*a, *b);
-  };
+  auto a = fromJson(json{{"id", "1"},
+                         {"active", false},
+                         {"rating", -0.0},
+                         {"name", "B"},
+                         {"createdAt", "2024-01-01T00:00:00Z"},
+                         {"status", 1}});
+  auto b = fromJson(json{{"id", "1"},
+                         {"active", true},
+                         {"rating", 0.0},
+                         {"name", "a"},
+                         {"createdAt", "2023-01-01T00:00:00Z"},
+                         {"status", 1}});
+  const auto compare = [&](const char* name) { return a->getField(name).compareTo(*a, *b); };
   EXPECT_EQ(compare("active"), -1);
   EXPECT_EQ(b->getField("active").compareTo(*b, *a), 1);
   EXPECT_EQ(compare("rating"), -1);  // negative zero first
@@ -212,10 +218,9 @@ TEST_F(FieldKindsTest, TablePartRowsReadFromJson) {
   PrintCapture print;
   const auto team = fromJson(json{
       {"id", "t-1"},
-      {"players", json::array({json{{"id", "p-1"}, {"name", "Ann"}},
-                               json{{"id", "p-1"}, {"name", "Copy"}},
-                               json{{"name", "No id"}}, json{{"name", "No id either"}},
-                               "p-3"})}});
+      {"players",
+       json::array({json{{"id", "p-1"}, {"name", "Ann"}}, json{{"id", "p-1"}, {"name", "Copy"}},
+                    json{{"name", "No id"}}, json{{"name", "No id either"}}, "p-3"})}});
   const auto rows = team->rowsValue("players");
   ASSERT_EQ(rows->size(), 4u);
   EXPECT_EQ((*rows)[0]->stringValue("name"), "Ann");
@@ -229,10 +234,10 @@ TEST_F(FieldKindsTest, TablePartRowsReadFromJson) {
 }
 
 TEST_F(FieldKindsTest, RestoringKeepsTheStoredRowStates) {
-  const json stored{{"id", "t-1"},
-                    {"players", json::array({json{{"id", "p-1"}, {"docState", 0}},
-                                             json{{"id", "p-2"}, {"docState", 2}},
-                                             json{{"id", "p-3"}}})}};
+  const json stored{
+      {"id", "t-1"},
+      {"players", json::array({json{{"id", "p-1"}, {"docState", 0}},
+                               json{{"id", "p-2"}, {"docState", 2}}, json{{"id", "p-3"}}})}};
   auto restored = std::make_shared<Team>();
   restored->restoreFromJson(stored);
   const auto rows = restored->rowsValue("players");
@@ -252,9 +257,9 @@ TEST_F(FieldKindsTest, ExtensionTypesReplaceRows) {
   PrintCapture print;
   const auto album = fromJson<Album>(json{
       {"id", "a-1"},
-      {"files", json::array({json{{"id", "f-1"}, {"extensionType", "ImageRecord"}},
-                             json{{"id", "f-2"}, {"extensionType", "VideoRecord"}},
-                             json{{"id", "f-3"}}})}});
+      {"files",
+       json::array({json{{"id", "f-1"}, {"extensionType", "ImageRecord"}},
+                    json{{"id", "f-2"}, {"extensionType", "VideoRecord"}}, json{{"id", "f-3"}}})}});
   const auto rows = album->rowsValue("files");
   ASSERT_EQ(rows->size(), 3u);
   EXPECT_NE(std::dynamic_pointer_cast<ImageRecord>((*rows)[0]), nullptr);

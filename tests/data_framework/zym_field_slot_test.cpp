@@ -83,7 +83,7 @@ TEST_F(FieldSlotTest, SlotsReadAndWriteWhatTheNamesDo) {
 TEST_F(FieldSlotTest, ReadingAnUnrequestedFieldBySlotIsReported) {
   QStringList reports;
   zym::ZymFieldUsage::onEmptyFieldAccess() = [&](const QString& type, const QString& field,
-                                               const zym::ZymDataItem*) {
+                                                 const zym::ZymDataItem*) {
     reports << type + "." + field;
   };
   Fixture record;
@@ -97,7 +97,8 @@ TEST_F(FieldSlotTest, ASlotThatMissesItsFieldFailsRegistration) {
     client().registerDataItem(std::make_shared<MisplacedSlot>(), provider_);
     FAIL() << "registered";
   } catch (const zym::ZymDataException& error) {
-    EXPECT_TRUE(error.message().contains("\"rank\" expect position 1")) << error.message().toStdString();
+    EXPECT_TRUE(error.message().contains("\"rank\" expect position 1"))
+        << error.message().toStdString();
   }
 }
 

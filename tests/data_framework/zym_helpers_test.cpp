@@ -23,10 +23,11 @@ TEST_F(HelpersTest, EmptyDatesEndOneDayAfterTheMinimalDate) {
     DateTime date;
     bool empty;
   };
-  for (const Case& c : {Case{DateTime::utc(1754, 1, 2), true},
-                        Case{DateTime::utc(1754, 1, 2).addMicroseconds(1), false},
-                        Case{DateTime::local(1754, 1, 2, 3), true},  // the same instant
-                        Case{DateTime::local(1, 1, 1), true}, Case{DateTime::utc(2024, 1, 1), false}}) {
+  for (const Case& c :
+       {Case{DateTime::utc(1754, 1, 2), true},
+        Case{DateTime::utc(1754, 1, 2).addMicroseconds(1), false},
+        Case{DateTime::local(1754, 1, 2, 3), true},  // the same instant
+        Case{DateTime::local(1, 1, 1), true}, Case{DateTime::utc(2024, 1, 1), false}}) {
     EXPECT_EQ(ZymDateHelper::isEmptyDate(c.date), c.empty) << c.date.toIsoStdString();
   }
   EXPECT_EQ(ZymDateHelper::clampToMinDate(DateTime::utc(1700, 5, 5)), ZymDateHelper::minDate());
@@ -38,8 +39,9 @@ TEST_F(HelpersTest, EmptyDatesEndOneDayAfterTheMinimalDate) {
 TEST_F(HelpersTest, DateFormatting) {
   EXPECT_EQ(zym::ZymDateFormat::dateFormat(ZymDateHelper::minDate(), "ru"), "");
   EXPECT_EQ(zym::ZymDateFormat::dateFormat(DateTime::local(2024, 3, 7), "ru"), "07.03.24");
-  EXPECT_EQ(zym::ZymDateFormat::dateFormat(DateTime::local(2024, 3, 7, 9, 5), "en", "yyyy-MM-dd HH:mm"),
-            "2024-03-07 09:05");
+  EXPECT_EQ(
+      zym::ZymDateFormat::dateFormat(DateTime::local(2024, 3, 7, 9, 5), "en", "yyyy-MM-dd HH:mm"),
+      "2024-03-07 09:05");
 }
 
 TEST_F(HelpersTest, TimeAgo) {
@@ -81,9 +83,9 @@ TEST_F(HelpersTest, RoundingHalfAwayFromZero) {
     int places;
     double expected;
   };
-  for (const Case& c : {Case{2.5, 0, 3.0}, Case{-2.5, 0, -3.0}, Case{0.125, 2, 0.13},
-                        Case{1.005, 2, 1.0}, Case{1234.0, -2, 1200.0}, Case{55.123456789, 8, 55.12345679},
-                        Case{-0.0, 2, -0.0}}) {
+  for (const Case& c :
+       {Case{2.5, 0, 3.0}, Case{-2.5, 0, -3.0}, Case{0.125, 2, 0.13}, Case{1.005, 2, 1.0},
+        Case{1234.0, -2, 1200.0}, Case{55.123456789, 8, 55.12345679}, Case{-0.0, 2, -0.0}}) {
     EXPECT_EQ(zym::zymRoundToDouble(c.x, c.places), c.expected) << c.x << " " << c.places;
   }
 }
@@ -139,7 +141,7 @@ TEST_F(HelpersTest, LongReferenceListsAreShortened) {
 TEST_F(HelpersTest, AsyncReferentFetchesAreReportedOnlyDuringABuild) {
   QStringList reports;
   ZymFieldUsage::onAsyncReferentDuringBuild() = [&](const QString& type, const QString& field,
-                                                  const QString& phase) {
+                                                    const QString& phase) {
     reports << type + "." + field + "@" + phase;
   };
   ZymFieldUsage::reportAsyncReferentDuringBuild("Team", "cityId");
@@ -152,7 +154,8 @@ TEST_F(HelpersTest, AsyncReferentFetchesAreReportedOnlyDuringABuild) {
 
 TEST_F(HelpersTest, EmptyFieldHookMayUnsetItselfWhileItRuns) {
   int calls = 0;
-  ZymFieldUsage::onEmptyFieldAccess() = [&](const QString&, const QString&, const zym::ZymDataItem*) {
+  ZymFieldUsage::onEmptyFieldAccess() = [&](const QString&, const QString&,
+                                            const zym::ZymDataItem*) {
     ++calls;
     ZymFieldUsage::onEmptyFieldAccess() = nullptr;
   };

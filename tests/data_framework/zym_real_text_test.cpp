@@ -71,9 +71,8 @@ TEST_F(RealTextInFiltersAndFields, FormattedValuesTextOperatorsAndFilterTextUseT
     bool passes;
   };
   const TextCase cases[] = {
-      {Op::EndWith, "1.1", true},        {Op::BeginWith, "1.1", true},
-      {Op::Contain, 1.1, true},          {Op::NotEndWith, "1.1", false},
-      {Op::ContainWords, "1.1", true},   {Op::EndWith, "01", false},
+      {Op::EndWith, "1.1", true},     {Op::BeginWith, "1.1", true},    {Op::Contain, 1.1, true},
+      {Op::NotEndWith, "1.1", false}, {Op::ContainWords, "1.1", true}, {Op::EndWith, "01", false},
   };
   for (const TextCase& c : cases) {
     const zym::ZymCompareParam param("rating", c.value, c.op);

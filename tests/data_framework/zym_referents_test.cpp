@@ -12,7 +12,7 @@ class ReferentsTest : public RecordTest {
   void SetUp() override {
     RecordTest::SetUp();
     zym::ZymFieldUsage::onEmptyFieldAccess() = [this](const QString& type, const QString& field,
-                                                    const zym::ZymDataItem*) {
+                                                      const zym::ZymDataItem*) {
       reports << type + "." + field;
     };
   }
@@ -117,10 +117,11 @@ TEST_F(ReferentsTest, ReferenceTexts) {
     const char* text;
     bool set;
   };
-  for (const Case& c : {Case{"", false}, Case{"  ", false}, Case{"00000000-0000-0000-0000-000000000000", false},
-                        Case{"00000000-0000-0000-0000-000000000000.City", false},
-                        Case{" .City", false}, Case{"c-1", true}, Case{"c-1.City", true},
-                        Case{"00000000-0000-0000-0000-00000000000A", true}}) {
+  for (const Case& c :
+       {Case{"", false}, Case{"  ", false}, Case{"00000000-0000-0000-0000-000000000000", false},
+        Case{"00000000-0000-0000-0000-000000000000.City", false}, Case{" .City", false},
+        Case{"c-1", true}, Case{"c-1.City", true},
+        Case{"00000000-0000-0000-0000-00000000000A", true}}) {
     EXPECT_EQ(zym::zymReferenceIsSet(c.text), c.set) << c.text;
   }
   EXPECT_EQ(zym::zymReferentStateOf("c-1", true), ZymReferentState::loaded);

@@ -15,8 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kDoneLine = QStringLiteral(
-    R"(^\[BOOT\] \+\d+ms  DONE \(Windows local initialization and first frame\)$)");
+const QString kDoneLine =
+    QStringLiteral(R"(^\[BOOT\] \+\d+ms  DONE \(Windows local initialization and first frame\)$)");
 
 QStringList readLines(const QString& path) {
   QFile file(path);
@@ -75,7 +75,8 @@ TEST_F(BootSmokeProgramTest, FreshLogEndsWithDoneAndNoFailure) {
   EXPECT_TRUE(hasLineMatching(lines, QStringLiteral(R"(^\[BOOT\] \+\d+ms  start$)")));
   EXPECT_FALSE(hasLineMatching(lines, QStringLiteral(R"(^\[BOOT\]\[FAIL\])")))
       << lines.join('\n').toStdString();
-  EXPECT_TRUE(QRegularExpression(kDoneLine).match(lines.last()).hasMatch()) << lines.last().toStdString();
+  EXPECT_TRUE(QRegularExpression(kDoneLine).match(lines.last()).hasMatch())
+      << lines.last().toStdString();
 }
 
 TEST_F(BootSmokeProgramTest, MissingLogVariableStopsTheApplicationStart) {

@@ -1,5 +1,5 @@
-#include "main/boot_smoke_log.h"
 #include "main/local_boot_smoke.h"
+#include "main/boot_smoke_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_view.h"
 #include "platform/http/http_overrides.h"
@@ -90,14 +90,15 @@ TEST(LocalBootSmokeDeathTest, NetworkAttemptIsAFailureAndSuppressesDone) {
   const QStringList lines = readLines(logPath);
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_EQ(lines.first(), QStringLiteral("[BOOT] ZELVARO_LOCAL_BOOT_SMOKE_V1"));
-  EXPECT_TRUE(lines.contains(QStringLiteral("[BOOT][FAIL] network client attempted during local smoke")));
+  EXPECT_TRUE(
+      lines.contains(QStringLiteral("[BOOT][FAIL] network client attempted during local smoke")));
   for (const QString& line : lines) {
     EXPECT_FALSE(line.contains(QStringLiteral("DONE"))) << line.toStdString();
   }
 }
 
 [[nodiscard]] QCoro::Task<> markEnd(QCoro::Task<> task,
-                      std::shared_ptr<std::chrono::steady_clock::time_point> end) {
+                                    std::shared_ptr<std::chrono::steady_clock::time_point> end) {
   co_await std::move(task);
   *end = std::chrono::steady_clock::now();
 }

@@ -10,7 +10,8 @@ namespace runnertest {
 
 // Calls a method from the application's side and runs the event loop until the reply is in;
 // an error "no_reply" when none comes.
-inline engine::MethodReply callAndWait(const engine::MethodChannel& channel, const QString& method) {
+inline engine::MethodReply callAndWait(const engine::MethodChannel& channel,
+                                       const QString& method) {
   auto reply = std::make_shared<std::optional<engine::MethodReply>>();
   channel.invokeMethod(method, QVariant(),
                        [reply](engine::MethodReply answer) { *reply = std::move(answer); });

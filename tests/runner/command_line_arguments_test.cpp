@@ -25,17 +25,17 @@ TEST_P(CommandLineArgumentsTest, DecodesArgumentsAfterTheProgramName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineArgumentsTest,
-    ::testing::Values(
-        ArgumentsCase{"none", {"prog"}, {}},
-        ArgumentsCase{"inOrder", {"prog", "a", "b c"}, {"a", "b c"}},
-        ArgumentsCase{"cyrillicAndThai",
-                      {"prog", "Привет", "สวัสดี"},
-                      {QString::fromUtf8("Привет"), QString::fromUtf8("สวัสดี")}},
-        ArgumentsCase{"invalidBecomesEmpty",
-                      {"prog", "before", "\xff\xfe", "after"},
-                      {"before", "", "after"}},
-        ArgumentsCase{"truncatedSequenceBecomesEmpty", {"prog", "\xe0\xb8", "x"}, {"", "x"}},
-        ArgumentsCase{"emptyStaysEmpty", {"prog", ""}, {""}}),
+    ::testing::Values(ArgumentsCase{"none", {"prog"}, {}},
+                      ArgumentsCase{"inOrder", {"prog", "a", "b c"}, {"a", "b c"}},
+                      ArgumentsCase{"cyrillicAndThai",
+                                    {"prog", "Привет", "สวัสดี"},
+                                    {QString::fromUtf8("Привет"), QString::fromUtf8("สวัสดี")}},
+                      ArgumentsCase{"invalidBecomesEmpty",
+                                    {"prog", "before", "\xff\xfe", "after"},
+                                    {"before", "", "after"}},
+                      ArgumentsCase{
+                          "truncatedSequenceBecomesEmpty", {"prog", "\xe0\xb8", "x"}, {"", "x"}},
+                      ArgumentsCase{"emptyStaysEmpty", {"prog", ""}, {""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -74,8 +74,9 @@ TEST(EngineWindowTest, ServesPluginsAndUpdateQuestionsUntilClosed) {
     EXPECT_TRUE(runnertest::callAndWait(status, QStringLiteral("listen")).isSuccess());
 
     engine::MethodChannel updates(appMessenger, runner::kUpdaterChannel);
-    updates.setMethodCallHandler(
-        [](const engine::MethodCall&, const engine::MethodResult& result) { result.success(true); });
+    updates.setMethodCallHandler([](const engine::MethodCall&, const engine::MethodResult& result) {
+      result.success(true);
+    });
     const auto reply = runnertest::callAndWait(updates, QStringLiteral("disableAutomaticChecks"));
     ASSERT_TRUE(reply.isSuccess());
     ASSERT_TRUE(library.callback());
@@ -101,7 +102,8 @@ TEST(EngineWindowTest, OpeningAgainReplacesTheEngine) {
   EXPECT_EQ(window.content(), window.engine()->view());
 
   // The new engine answers on the update channel; no library is loaded, so the answer is no.
-  engine::MethodChannel updates(window.engine()->appContext()->messenger(), runner::kUpdaterChannel);
+  engine::MethodChannel updates(window.engine()->appContext()->messenger(),
+                                runner::kUpdaterChannel);
   const auto reply = runnertest::callAndWait(updates, QStringLiteral("disableAutomaticChecks"));
   EXPECT_TRUE(reply.isSuccess());
   EXPECT_EQ(reply.value.typeId(), QMetaType::Bool);

@@ -32,7 +32,8 @@ TEST(MarnettoAppProcessTest, ExitsWithOneWhenTheApplicationModuleIsMissing) {
   const QString output = QString::fromUtf8(program.readAll());
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
   EXPECT_EQ(program.exitCode(), 1) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("cannot start the application"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("cannot start the application")))
+      << output.toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "runner/update_handshake.h"
 
 #include "platform/engine/app_context.h"
-#include "platform/engine/engine_view.h"  // before engine.h, which needs it
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_view.h"  // before engine.h, which needs it
 #include "platform/engine/method_channel.h"
 #include "tests/runner/app_side_call.h"
 #include "tests/runner/fake_update_library.h"

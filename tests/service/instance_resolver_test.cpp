@@ -38,16 +38,15 @@ std::unique_ptr<QTcpServer> listenOn(int port) {
   return server;
 }
 
-bool portHeld(int port) {
-  return listenOn(port) == nullptr;
-}
+bool portHeld(int port) { return listenOn(port) == nullptr; }
 
 // A base port whose checked range is free right now. Started from the process id so that
 // test cases run in parallel by ctest look at different ranges.
 quint16 findFreeBase() {
   constexpr int first = 20000;
   constexpr int span = 40000;
-  const int start = static_cast<int>(QCoreApplication::applicationPid() % (span / checkedPorts)) * checkedPorts;
+  const int start =
+      static_cast<int>(QCoreApplication::applicationPid() % (span / checkedPorts)) * checkedPorts;
   for (int attempt = 0; attempt < span / checkedPorts; ++attempt) {
     const int base = first + (start + attempt * checkedPorts) % span;
     std::vector<std::unique_ptr<QTcpServer>> probes;
@@ -149,7 +148,8 @@ struct ExplicitCase {
   int expectedId;
 };
 
-class ExplicitNumberTest : public InstanceResolverTest, public ::testing::WithParamInterface<ExplicitCase> {};
+class ExplicitNumberTest : public InstanceResolverTest,
+                           public ::testing::WithParamInterface<ExplicitCase> {};
 
 TEST_P(ExplicitNumberTest, TakesRequestedNumberAndHoldsItsSlot) {
   const ExplicitCase& c = GetParam();
@@ -181,8 +181,9 @@ TEST_F(InstanceResolverTest, ExplicitNumberWhoseSlotIsTakenStandsWithWarning) {
   EXPECT_EQ(resolver.markerPort(), std::nullopt);
   EXPECT_FALSE(portHeld(base)) << "must not fall back to another slot";
   EXPECT_EQ(printed.lines,
-            QStringList{QStringLiteral("[InstanceConfig] WARNING: marker-порт %1 занят — ZELVARO_INSTANCE=2 "
-                                       "конфликтует с другим инстансом, изоляция не гарантирована.")
+            QStringList{QStringLiteral(
+                            "[InstanceConfig] WARNING: marker-порт %1 занят — ZELVARO_INSTANCE=2 "
+                            "конфликтует с другим инстансом, изоляция не гарантирована.")
                             .arg(base + 2)});
 }
 
@@ -195,8 +196,9 @@ TEST_F(InstanceResolverTest, AllSlotsTakenFallsBackToZeroWithWarning) {
   EXPECT_EQ(resolver.id(), 0);
   EXPECT_EQ(resolver.markerPort(), std::nullopt);
   EXPECT_FALSE(portHeld(base + slotCount)) << "must not look past the last slot";
-  EXPECT_EQ(printed.lines, QStringList{QStringLiteral("[InstanceConfig] WARNING: все 16 marker-слотов заняты — "
-                                                      "фолбэк на id=0, изоляция этого инстанса не гарантирована.")});
+  EXPECT_EQ(printed.lines, QStringList{QStringLiteral(
+                               "[InstanceConfig] WARNING: все 16 marker-слотов заняты — "
+                               "фолбэк на id=0, изоляция этого инстанса не гарантирована.")});
 }
 
 // Numbers whose port lies past 65535, including one that would wrap back to the base port
@@ -206,7 +208,8 @@ TEST_F(InstanceResolverTest, NumberWhosePortExceedsRangeIsRejectedWithoutBinding
     SCOPED_TRACE(number);
     try {
       InstanceResolver resolver(base, slotCount, QString::number(number));
-      ADD_FAILURE() << "accepted instance " << number << " on port " << resolver.markerPort().value_or(0);
+      ADD_FAILURE() << "accepted instance " << number << " on port "
+                    << resolver.markerPort().value_or(0);
     } catch (const runtime::ArgumentError& e) {
       const QString message = QString::fromStdString(e.what());
       EXPECT_TRUE(message.contains(QString::number(base + number))) << e.what();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "backend/local_backend.h"
-#include "data_framework/records/zym_data_client.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_client.h"
 #include "data_framework/requests/zym_request_persistence.h"
 #include "data_framework/transport/zym_server_params.h"
 

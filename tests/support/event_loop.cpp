@@ -29,7 +29,7 @@ void spinFor(std::chrono::milliseconds duration) {
 namespace {
 
 [[nodiscard]] QCoro::Task<> captureVoid(QCoro::Task<> task, std::shared_ptr<bool> done,
-                          std::shared_ptr<std::exception_ptr> error) {
+                                        std::shared_ptr<std::exception_ptr> error) {
   try {
     co_await std::move(task);
   } catch (...) {

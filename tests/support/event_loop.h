@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <functional>
 
 namespace testsupport {
 
@@ -25,7 +25,7 @@ namespace detail {
 // closure while its coroutine is still suspended.
 template <typename T>
 [[nodiscard]] QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> result,
-                      std::shared_ptr<std::exception_ptr> error) {
+                                    std::shared_ptr<std::exception_ptr> error) {
   try {
     *result = co_await std::move(task);
   } catch (...) {

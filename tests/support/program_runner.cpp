@@ -24,8 +24,8 @@ QProcessEnvironment privateEnvironment(const QTemporaryDir& sandbox) {
   env.insert(QStringLiteral("XDG_DATA_HOME"), folder(QStringLiteral("data")));
   env.insert(QStringLiteral("XDG_CACHE_HOME"), folder(QStringLiteral("cache")));
   const QString runtimeDir = folder(QStringLiteral("runtime"));
-  QFile::setPermissions(runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+  QFile::setPermissions(runtimeDir,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
   env.remove(QStringLiteral("ZELVARO_BOOT_SMOKE"));
   env.remove(QStringLiteral("ZELVARO_BOOT_SMOKE_LOG"));

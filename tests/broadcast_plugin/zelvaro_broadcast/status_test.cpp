@@ -26,7 +26,8 @@ class RowController final : public StatusController {};
 // Parts of one row that count their builds.
 class StatusControllerTest : public ::testing::Test {
  protected:
-  reactive::TrackedBuilder* part(const QString& name, const std::optional<QStringList>& namespaces) {
+  reactive::TrackedBuilder* part(const QString& name,
+                                 const std::optional<QStringList>& namespaces) {
     auto* view = row_.slb(
         [this, name] {
           ++builds_[name];

@@ -9,7 +9,7 @@ class RecordingTeams final : public TeamsController {
   using TeamsController::TeamsController;
 
   [[nodiscard]] QCoro::Task<> refreshData(std::optional<zym::ZymDataRequestParams> filter,
-                            QList<zym::ZymUpdateKey>) override {
+                                          QList<zym::ZymUpdateKey>) override {
     sortings.append(filter ? filter->sorting().value_or(QString()) : QStringLiteral("none"));
     co_return;
   }
@@ -50,8 +50,9 @@ TEST_F(ControllerTest, AQueuedPostIsRetriedEverySecondAndMergedWhenItGoesThrough
   QStringList succeeded;
   server_.failTimes("/Api/CtTeam/Post", 1, backend::BackendReply::error(500, "Boom"));
 
-  teams->postItemQueue(fresh, [&failures](const zym::ZymRecordList&) { ++failures; },
-                       [&succeeded](const zym::ZymRecordList& batch) { succeeded = idsOf(batch); });
+  teams->postItemQueue(
+      fresh, [&failures](const zym::ZymRecordList&) { ++failures; },
+      [&succeeded](const zym::ZymRecordList& batch) { succeeded = idsOf(batch); });
   ASSERT_TRUE(testsupport::waitUntil([&] { return failures == 1 && !teams->isPosting(); }));
   ASSERT_EQ(scheduled_.size(), 1u);
   EXPECT_EQ(scheduled_[0].delay, std::chrono::seconds(1));

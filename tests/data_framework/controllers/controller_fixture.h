@@ -8,18 +8,18 @@
 // navigator with a list page and an item page.
 
 #include "backend/local_backend.h"
-#include "tests/support/backend_provider.h"
 #include "data_framework/controllers/zym_controller_hooks.h"
 #include "data_framework/controllers/zym_data_controller.h"
 #include "data_framework/controllers/zym_favorites_store.h"
 #include "data_framework/navigator/zym_navigator.h"
-#include "data_framework/transport/zym_api_exception.h"
-#include "data_framework/records/zym_data_client.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_client.h"
+#include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/transport/zym_retry.h"
 #include "data_framework/transport/zym_server_params.h"
 #include "platform/reactive/controller_registry.h"
 #include "platform/routing/navigator.h"
+#include "tests/support/backend_provider.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scoped_data_context.h"
 
@@ -37,7 +37,9 @@
 #include <utility>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace controllertest {
 
@@ -59,8 +61,8 @@ using testrecords::CtTeam;
 // The teams; tests may also put a status in place as if an operation had left it.
 class TeamsController : public zym::ZymDataController<CtTeam> {
  public:
-  using ZymDataController::ZymDataController;
   using ZymBaseController::setStatus;
+  using ZymDataController::ZymDataController;
 };
 
 // The players of the team selected in the master controller.
@@ -118,10 +120,10 @@ class ControllerTest : public ::testing::Test {
   template <class C, class... Options>
   [[nodiscard]] std::shared_ptr<C> make(Options&&... options) {
     auto controller = std::make_shared<C>(std::forward<Options>(options)...);
-    controller->setScheduler([this](std::chrono::milliseconds delay, QObject* context,
-                                    std::function<void()> action) {
-      scheduled_.push_back({delay, context, std::move(action)});
-    });
+    controller->setScheduler(
+        [this](std::chrono::milliseconds delay, QObject* context, std::function<void()> action) {
+          scheduled_.push_back({delay, context, std::move(action)});
+        });
     controller->start();
     return controller;
   }

@@ -14,7 +14,8 @@ class FavoritesTest : public ControllerTest {
     return record;
   }
 
-  std::shared_ptr<zym::ZymMemoryFavoritesStore> store_ = std::make_shared<zym::ZymMemoryFavoritesStore>();
+  std::shared_ptr<zym::ZymMemoryFavoritesStore> store_ =
+      std::make_shared<zym::ZymMemoryFavoritesStore>();
 };
 
 TEST_F(FavoritesTest, ToggleAddsAndRemovesAndTheStoreRefusesTheHundredAndFirst) {

@@ -121,7 +121,8 @@ TEST_F(ItemPageTest, APageOpenedWithARefreshAlsoEditsACopy) {
   EXPECT_EQ(nameOf(teams_->items()[2]), "Greens (server)");
   EXPECT_EQ(nameOf(teams_->selectedItem()), "Greens (server)");
   EXPECT_EQ(nameOf(original), "Greens (server)");
-  EXPECT_EQ(nameOf(zym::ZymDataClient::client().getItemsFromCacheTyped<CtTeam>("t3")), "Greens (server)");
+  EXPECT_EQ(nameOf(zym::ZymDataClient::client().getItemsFromCacheTyped<CtTeam>("t3")),
+            "Greens (server)");
   EXPECT_EQ(topRoute(), "/teams");
 }
 

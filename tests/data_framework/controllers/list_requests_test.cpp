@@ -36,17 +36,26 @@ TEST_F(ControllerTest, EachListRequestSetsAndPublishesTheStatus) {
     QStringList ids;
   };
   const Case cases[] = {
-      {"records", [](backend::LocalBackend&) {}, ZymControllerStatus::success(), {"t1", "t2", "t3"}},
-      {"no records", [](backend::LocalBackend& server) { server.clearRecords(); },
-       ZymControllerStatus::success(), {}},
-      {"refused", [](backend::LocalBackend& server) {
+      {"records",
+       [](backend::LocalBackend&) {},
+       ZymControllerStatus::success(),
+       {"t1", "t2", "t3"}},
+      {"no records",
+       [](backend::LocalBackend& server) { server.clearRecords(); },
+       ZymControllerStatus::success(),
+       {}},
+      {"refused",
+       [](backend::LocalBackend& server) {
          server.failTimes("/Api/CtTeam", 1, backend::BackendReply::error(400, "Bad filter"));
        },
-       ZymControllerStatus::error("400 ||| Bad filter"), {}},
-      {"server failure", [](backend::LocalBackend& server) {
+       ZymControllerStatus::error("400 ||| Bad filter"),
+       {}},
+      {"server failure",
+       [](backend::LocalBackend& server) {
          server.failTimes("/Api/CtTeam", 1, backend::BackendReply::error(500, "Boom"));
        },
-       ZymControllerStatus::error("500 ||| Boom"), {}},
+       ZymControllerStatus::error("500 ||| Boom"),
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -73,7 +82,8 @@ TEST_F(ControllerTest, ACancelledRefreshPutsTheStatusBack) {
   auto teams = loadedTeams();
   server_.neverAnswer("/Api/CtTeam", 1);
   const auto token = zym::ZymCancelToken::create();
-  auto refresh = zym::ZymCancelToken::runScoped<void>(token, [&teams] { return teams->refreshData(); });
+  auto refresh =
+      zym::ZymCancelToken::runScoped<void>(token, [&teams] { return teams->refreshData(); });
   ASSERT_TRUE(testsupport::waitUntil([this] { return server_.heldCount() == 1; }));
   EXPECT_TRUE(teams->publishedStatus().value().isLoading());
 
@@ -162,7 +172,8 @@ TEST_F(ControllerTest, TheSearchTextAsksForEveryWordInSomeTextField) {
   const json words = search["Value"]["ParamList"];
   ASSERT_EQ(words.size(), 2u);
   EXPECT_EQ(words[1]["Value"]["LogicalOperator"], 2);
-  EXPECT_EQ(words[1]["Value"]["ParamList"][0], (json{{"Name", "name"}, {"ComparisonOperator", 10}, {"Value", "ds"}}));
+  EXPECT_EQ(words[1]["Value"]["ParamList"][0],
+            (json{{"Name", "name"}, {"ComparisonOperator", 10}, {"Value", "ds"}}));
   EXPECT_EQ(body["Sorting"], "\"name-\"");
 }
 

@@ -17,7 +17,8 @@ class MasterDetailTest : public ControllerTest {
 
 TEST_F(MasterDetailTest, ADetailReloadsWhenItsMastersSelectionChanges) {
   auto teams = loadedTeams();
-  auto players = make<PlayersController>(zym::ZymDataControllerOptions{.masterController = teams.get()});
+  auto players =
+      make<PlayersController>(zym::ZymDataControllerOptions{.masterController = teams.get()});
 
   // Its own request at start: the master has no selection, so nothing is asked.
   testsupport::spinFor(std::chrono::milliseconds(20));
@@ -44,7 +45,8 @@ TEST_F(MasterDetailTest, ADetailReloadsWhenItsMastersSelectionChanges) {
 TEST_F(MasterDetailTest, ADetailShowsItsMastersStatusUntilTheMasterSucceeds) {
   auto teams = loadedTeams();
   teams->setSelectedItem(teams->items()[0]);
-  auto players = make<PlayersController>(zym::ZymDataControllerOptions{.masterController = teams.get()});
+  auto players =
+      make<PlayersController>(zym::ZymDataControllerOptions{.masterController = teams.get()});
   ASSERT_TRUE(testsupport::waitUntil([&] { return players->status().isSuccess(); }));
 
   server_.neverAnswer("/Api/CtTeam", 1);

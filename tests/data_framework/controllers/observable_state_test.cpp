@@ -19,7 +19,8 @@ TEST_F(ControllerTest, ViewsThatReadTheListOrTheSelectionFollowThemWithoutANotif
   teams->notifyEvent().subscribe([&notifications] { ++notifications; });
   int listChanges = 0;
   QObject context;
-  teams->itemsObservable().subscribe(&context, [&listChanges](const zym::ZymRecordList&) { ++listChanges; });
+  teams->itemsObservable().subscribe(&context,
+                                     [&listChanges](const zym::ZymRecordList&) { ++listChanges; });
 
   reactive::TrackedBuilder list([&teams] { return new QLabel(idsOf(teams->items()).join(',')); });
   reactive::TrackedBuilder chosen([&teams] {

@@ -89,7 +89,8 @@ TEST_F(ControllerTest, TheDataControllerNeverHandsOutNone) {
 
 TEST_F(ControllerTest, ANewItemPreparedByTheServerIsSelectedAsACopy) {
   server_.setCreateTemplate("CtDraft", {{"name", "Draft No. 7"}});
-  auto drafts = make<zym::ZymDataController<CtDraft>>(zym::ZymDataControllerOptions{.requestOnInit = false});
+  auto drafts =
+      make<zym::ZymDataController<CtDraft>>(zym::ZymDataControllerOptions{.requestOnInit = false});
 
   const auto draft = testsupport::runTask(drafts->createNewItemAsync());
   EXPECT_EQ(draft->name(), "Draft No. 7");
@@ -98,7 +99,8 @@ TEST_F(ControllerTest, ANewItemPreparedByTheServerIsSelectedAsACopy) {
   EXPECT_EQ(draft->state(), zym::ZymDataItemState::create);
   EXPECT_EQ(drafts->status(), ZymControllerStatus::success());
 
-  server_.failTimes("/Api/CtDraft/Create", 1, backend::BackendReply::conflict("Numbering is locked"));
+  server_.failTimes("/Api/CtDraft/Create", 1,
+                    backend::BackendReply::conflict("Numbering is locked"));
   const auto failed = testsupport::runTask(drafts->createNewItemAsync());
   EXPECT_TRUE(failed->isEmpty());
   EXPECT_EQ(drafts->status(), ZymControllerStatus::error("Numbering is locked"));

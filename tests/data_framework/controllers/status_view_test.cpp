@@ -1,7 +1,7 @@
 #include "controller_fixture.h"
 
-#include "data_framework/controllers/zym_controller_services.h"
 #include "controls/zym_status_view.h"
+#include "data_framework/controllers/zym_controller_services.h"
 #include "platform/routing/message_dialog.h"
 #include "platform/routing/snack_bar.h"
 #include "platform/routing/snack_bar_service.h"
@@ -30,13 +30,15 @@ TEST_F(ControllerTest, TheStatusViewShowsWhatTheStatusCallsFor) {
       {ZymControllerStatus::loading(), {.onLoading = [label] { return label("wait"); }}, "wait"},
       {ZymControllerStatus::error("offline"), {}, "A error occurred: offline"},
       {ZymControllerStatus::error("offline"),
-       {.onError = [label](const QString& message) { return label("! " + message); }}, "! offline"},
+       {.onError = [label](const QString& message) { return label("! " + message); }},
+       "! offline"},
       {ZymControllerStatus::empty(), {}, "nothing"},
   };
   auto teams = make<TeamsController>(zym::ZymDataControllerOptions{.requestOnInit = false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.toStdString());
-    std::unique_ptr<QWidget> view(zym::obx(*teams, [] { return new QLabel("content"); }, c.options));
+    std::unique_ptr<QWidget> view(zym::obx(
+        *teams, [] { return new QLabel("content"); }, c.options));
     teams->setStatus(c.status);
     teams->sendNotify();
     QWidget* content = static_cast<zym::ZymStatusView*>(view.get())->content();

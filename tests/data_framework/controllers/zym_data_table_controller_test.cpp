@@ -24,8 +24,10 @@ class DataTableControllerTest : public ControllerTest {
     auto& client = zym::ZymDataClient::client();
     client.registerDataItem(std::make_shared<CtClub>(), provider_);
     client.registerDataItem(std::make_shared<CtClubPlayer>(), provider_);
-    server_.putRecord("CtClub", {{"id", "c1"}, {"name", "Reds"},
-                                 {"players", {row("r1", "Ann"), row("r2", "Bob"), row("r3", "Cid")}}});
+    server_.putRecord("CtClub",
+                      {{"id", "c1"},
+                       {"name", "Reds"},
+                       {"players", {row("r1", "Ann"), row("r2", "Bob"), row("r3", "Cid")}}});
     clubs_ = make<ClubsController>(zym::ZymDataControllerOptions{.requestOnInit = false});
     testsupport::runTask(clubs_->refreshData());
     ASSERT_EQ(clubs_->items().size(), 1u);
@@ -40,7 +42,8 @@ class DataTableControllerTest : public ControllerTest {
 
   [[nodiscard]] QStringList tableNames() const {
     QStringList names;
-    for (const auto& player : zym::ZymDataTable<CtClubPlayer>(*clubs_->selectedItem(), "players").rows()) {
+    for (const auto& player :
+         zym::ZymDataTable<CtClubPlayer>(*clubs_->selectedItem(), "players").rows()) {
       names.append(player->name());
     }
     return names;
@@ -75,7 +78,8 @@ TEST_F(DataTableControllerTest, ListsTheSelectedRecordsRowsAndWaitsWhileNothingI
 
   zym::ZymCompare onlyBob;
   onlyBob.add(QStringLiteral("name"), QStringLiteral("Bob"));
-  testsupport::runTask(rows_->requestItems(zym::ZymDataRequestParams({.compare = std::move(onlyBob)})));
+  testsupport::runTask(
+      rows_->requestItems(zym::ZymDataRequestParams({.compare = std::move(onlyBob)})));
   EXPECT_EQ(idsOf(rows_->items()), QStringList{"r2"});
 
   // A record whose table part was never read has no rows to show.
@@ -125,7 +129,8 @@ TEST_F(DataTableControllerTest, AnEditedRowReplacesItsSavedRowWhichIsDeletedWith
   EXPECT_TRUE(testsupport::runTask(rows_->itemPagePost()));
   // In place of the unedited row, behind the row marked deleted before it.
   EXPECT_EQ(tableNames(), (QStringList{"Bob", "Cyd"}));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return rows_->items().size() == 2u && rows_->items()[1] == edited; }));
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return rows_->items().size() == 2u && rows_->items()[1] == edited; }));
 
   EXPECT_EQ(postedNames(), (QStringList{"Bob", "Cyd"}));
   EXPECT_FALSE(server_.record("CtClubPlayer", "r1"));  // no call for a row of its own

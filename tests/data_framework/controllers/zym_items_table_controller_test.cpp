@@ -19,8 +19,10 @@ class ItemsTableControllerTest : public ControllerTest {
 TEST_F(ItemsTableControllerTest, ShowsTheControllersRecordsAndFollowsItsChanges) {
   auto teams = make<TeamsController>(zym::ZymDataControllerOptions{.requestOnInit = false});
   zym::ZymDataItemsTableController<CtTeam> table(
-      {NewZymTableColumn{.fieldName = "name"}, NewZymTableColumn{.fieldName = "rank", .headerText = "Place"},
-       NewZymTableColumn{.fieldName = "coach"}, NewZymTableColumn{.fieldName = "ghost", .headerText = "Own"}},
+      {NewZymTableColumn{.fieldName = "name"},
+       NewZymTableColumn{.fieldName = "rank", .headerText = "Place"},
+       NewZymTableColumn{.fieldName = "coach"},
+       NewZymTableColumn{.fieldName = "ghost", .headerText = "Own"}},
       *teams);
   int changes = 0;
   QObject::connect(&table, &zym::ZymItemsTableController::changed, [&changes] { ++changes; });
@@ -49,7 +51,8 @@ TEST_F(ItemsTableControllerTest, ShowsTheControllersRecordsAndFollowsItsChanges)
 }
 
 // The next page: a team the server has gained since, read with the rest.
-[[nodiscard]] QCoro::Task<> appendTeam(backend::LocalBackend& server, std::shared_ptr<TeamsController> teams) {
+[[nodiscard]] QCoro::Task<> appendTeam(backend::LocalBackend& server,
+                                       std::shared_ptr<TeamsController> teams) {
   server.putRecord("CtTeam", {{"id", "t9"}, {"name", "Golds"}, {"rank", 9}});
   auto reading = teams->requestItems();
   co_await std::move(reading);
@@ -57,8 +60,9 @@ TEST_F(ItemsTableControllerTest, ShowsTheControllersRecordsAndFollowsItsChanges)
 
 TEST_F(ItemsTableControllerTest, LoadingNewDataAppendsTheNextPageToTheRows) {
   auto teams = loadedTeams();
-  zym::ZymItemsTableController table({NewZymTableColumn{.fieldName = "name"}}, *teams,
-                                     {.loadNext = [this, teams] { return appendTeam(server_, teams); }});
+  zym::ZymItemsTableController table(
+      {NewZymTableColumn{.fieldName = "name"}}, *teams,
+      {.loadNext = [this, teams] { return appendTeam(server_, teams); }});
   testsupport::runTask(table.loadingNewData());
   ASSERT_EQ(table.rows().size(), 4);
   EXPECT_EQ(table.rows()[3].cells[0].text, "Golds");

@@ -73,8 +73,7 @@ TEST_F(LocalDbCollectionTest, ReadByIdsGivesEachStoredRecordOnceInTheOrderWritte
       store->write(QStringLiteral("A"), id, {{"i", i}});
     }
   });
-  EXPECT_EQ(idsOf(store->read(QStringLiteral("A"),
-                              {"id999", "missing", "id5", "id1", "id5"})),
+  EXPECT_EQ(idsOf(store->read(QStringLiteral("A"), {"id999", "missing", "id5", "id1", "id5"})),
             (QStringList{"id1", "id5", "id999"}));
   // More ids than one statement takes.
   QStringList reversed(many.rbegin(), many.rend());
@@ -350,8 +349,7 @@ struct RecoverableCase {
 class RecoverableLocalDbErrorTest : public ::testing::TestWithParam<RecoverableCase> {};
 
 TEST_P(RecoverableLocalDbErrorTest, IsRecognisedByItsText) {
-  EXPECT_EQ(isRecoverableLocalDbError(QString::fromUtf8(GetParam().text)),
-            GetParam().recoverable);
+  EXPECT_EQ(isRecoverableLocalDbError(QString::fromUtf8(GetParam().text)), GetParam().recoverable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -361,10 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
                         true},
         RecoverableCase{"InvalidStateError: the cursor moved", false},
         RecoverableCase{"The database connection is closing.", true},
-        RecoverableCase{"NotFoundError: One of the specified object stores was not found.",
-                        true},
-        RecoverableCase{"Could not RENAME the file", true},
-        RecoverableCase{"compact failed", true},
+        RecoverableCase{"NotFoundError: One of the specified object stores was not found.", true},
+        RecoverableCase{"Could not RENAME the file", true}, RecoverableCase{"compact failed", true},
         RecoverableCase{"local store x: write: Driver not loaded", true},
         RecoverableCase{"local store x: table \"A\": database not open", true},
         RecoverableCase{"disk I/O error Unable to fetch row", true},

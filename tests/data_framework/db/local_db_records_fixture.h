@@ -5,9 +5,9 @@
 // Record types for the local store's tests and a store on a fresh temporary directory.
 
 #include "data_framework/db/zym_local_db.h"
+#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_item.h"
-#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_table.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scoped_data_context.h"
@@ -79,7 +79,8 @@ class LocalDbRecordsTest : public ::testing::Test {
   static void post(zym::ZymLocalDb& store, zym::ZymRecordList items) {
     testsupport::runTask(store.postItems(std::move(items)));
   }
-  static zym::ZymRecordList request(zym::ZymLocalDb& store, zym::ZymDataRequestParams params = zym::ZymDataRequestParams()) {
+  static zym::ZymRecordList request(
+      zym::ZymLocalDb& store, zym::ZymDataRequestParams params = zym::ZymDataRequestParams()) {
     return testsupport::runTask(store.requestItems(std::make_shared<Squad>(), std::move(params)));
   }
   // The one squad stored; throws (failing the test) when there is not exactly one.

@@ -25,7 +25,8 @@ using namespace std::chrono_literals;
   throw std::runtime_error("reopen failed");
 }
 
-[[nodiscard]] QCoro::Task<> collect(QCoro::Task<bool> task, std::optional<bool>* result, QString* error) {
+[[nodiscard]] QCoro::Task<> collect(QCoro::Task<bool> task, std::optional<bool>* result,
+                                    QString* error) {
   try {
     *result = co_await std::move(task);
   } catch (const std::exception& failure) {
@@ -62,7 +63,8 @@ TEST(LocalDbReinitializationGateTest, AFailedRunFailsEveryWaitingCallerAndFreesT
   QString secondError;
   auto a = collect(gate.run([&] { return failingAction(&calls); }), &first, &firstError);
   auto b = collect(gate.run([&] { return slowAction(&calls, true); }), &second, &secondError);
-  ASSERT_TRUE(testsupport::waitUntil([&] { return !firstError.isEmpty() && !secondError.isEmpty(); }));
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return !firstError.isEmpty() && !secondError.isEmpty(); }));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(firstError, QStringLiteral("reopen failed"));
   EXPECT_EQ(secondError, QStringLiteral("reopen failed"));

@@ -25,8 +25,8 @@ const QString kTable = QStringLiteral("Outbox");
 class LocalDbStorageTest : public ::testing::Test {
  protected:
   [[nodiscard]] std::unique_ptr<LocalDbStorage> openStorage() {
-    auto storage = std::make_unique<LocalDbStorage>(
-        LocalDbOptions{dir_.path(), [this] { return nowMs_; }});
+    auto storage =
+        std::make_unique<LocalDbStorage>(LocalDbOptions{dir_.path(), [this] { return nowMs_; }});
     storage->open(kName, {kTable});
     return storage;
   }
@@ -173,9 +173,8 @@ TEST_F(LocalDbStorageTest, WhenTheRepairFailsReadsGiveNothingAndWritesReportTheF
   localdbtest::breakConnection(storage->collection()->connectionName());
   nowMs_ += 200;
 
-  EXPECT_TRUE(testsupport::runTask(storage->withRepair<QStringList>(
-                                       [&] { return ids(*storage); },
-                                       WhenRepairFails::giveDefault))
+  EXPECT_TRUE(testsupport::runTask(storage->withRepair<QStringList>([&] { return ids(*storage); },
+                                                                    WhenRepairFails::giveDefault))
                   .isEmpty());
   EXPECT_THROW(testsupport::runTask(storage->withRepair<void>(
                    [&] { put(*storage, QStringLiteral("lost?")); }, WhenRepairFails::rethrow)),

@@ -111,8 +111,8 @@ TEST_F(ZymLocalDbRecoveryTest, RowsOfAnUnregisteredTypeStayStoredWhileTheOwnerIs
   putRawRow(path, "Ghost", "g1", R"({"id":"g1"})");
 
   DebugLines debug;
-  const auto items =
-      testsupport::runTask(store->requestItems(std::make_shared<Haunted>(), zym::ZymDataRequestParams()));
+  const auto items = testsupport::runTask(
+      store->requestItems(std::make_shared<Haunted>(), zym::ZymDataRequestParams()));
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->stringValue("name"), QStringLiteral("Old hall"));
   EXPECT_FALSE(items[0]->isTableLoaded("ghosts"));
@@ -121,11 +121,11 @@ TEST_F(ZymLocalDbRecoveryTest, RowsOfAnUnregisteredTypeStayStoredWhileTheOwnerIs
 
   // Asking for an unregistered type itself is a programming fault, said plainly.
   try {
-    (void)testsupport::runTask(store->requestItems(std::make_shared<Ghost>(), zym::ZymDataRequestParams()));
+    (void)testsupport::runTask(
+        store->requestItems(std::make_shared<Ghost>(), zym::ZymDataRequestParams()));
     FAIL() << "an unregistered type must not be read";
   } catch (const std::exception& error) {
-    EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Ghost")))
-        << error.what();
+    EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Ghost"))) << error.what();
   }
   EXPECT_EQ(rowCount(path), 2);
 }

@@ -98,8 +98,8 @@ TEST_P(ZymLocalDbFilterTest, SelectsExactlyTheRecordsThatPass) {
   auto store = openStore();
   ZymRecordList squads;
   for (int rank = 1; rank <= 5; ++rank) {
-    squads.push_back(squad(QStringLiteral("s%1").arg(rank), QStringLiteral("Squad %1").arg(rank),
-                           rank));
+    squads.push_back(
+        squad(QStringLiteral("s%1").arg(rank), QStringLiteral("Squad %1").arg(rank), rank));
   }
   post(*store, squads);
   EXPECT_EQ(idsOf(request(*store, ZymDataRequestParams({.compare = GetParam().filter()}))),
@@ -112,10 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"no filter", [] { return ZymCompare(); }, {"s1", "s2", "s3", "s4", "s5"}},
         FilterCase{"id equal", [] { return where("id", "s2"); }, {"s2"}},
         FilterCase{"id in with a missing id",
-                   [] { return where("id", QStringList{"s3", "nope", "s1"}, ZymComparisonOperator::In); },
+                   [] {
+                     return where("id", QStringList{"s3", "nope", "s1"}, ZymComparisonOperator::In);
+                   },
                    {"s1", "s3"}},
         FilterCase{"id not in",
-                   [] { return where("id", QStringList{"s1", "s2"}, ZymComparisonOperator::NotIn); },
+                   [] {
+                     return where("id", QStringList{"s1", "s2"}, ZymComparisonOperator::NotIn);
+                   },
                    {"s3", "s4", "s5"}},
         FilterCase{"id not equal",
                    [] { return where("id", "s1", ZymComparisonOperator::NotEqual); },
@@ -181,8 +185,9 @@ TEST_F(ZymLocalDbTest, SortingAndPagingFollowTheParameters) {
             (QStringList{"c", "b", "a", "d"}));
   EXPECT_EQ(idsOf(request(*store, ZymDataRequestParams({.sorting = "name,rank-"}))),
             (QStringList{"d", "b", "c", "a"}));
-  EXPECT_EQ(idsOf(request(*store, ZymDataRequestParams({.top = 1, .count = 2, .sorting = "rank+"}))),
-            (QStringList{"a", "b"}));
+  EXPECT_EQ(
+      idsOf(request(*store, ZymDataRequestParams({.top = 1, .count = 2, .sorting = "rank+"}))),
+      (QStringList{"a", "b"}));
   EXPECT_EQ(idsOf(request(*store, ZymDataRequestParams({.count = 1}))), QStringList{"a"});
   EXPECT_TRUE(request(*store, ZymDataRequestParams({.top = 10})).empty());
 }

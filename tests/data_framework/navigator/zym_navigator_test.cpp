@@ -24,7 +24,8 @@ routing::Page labelPage(const QString& name) {
 }
 
 // Keeps the pop result of a navigation nobody else waits for.
-[[nodiscard]] QCoro::Task<> keepResult(QCoro::Task<QVariant> navigation, std::shared_ptr<std::optional<QVariant>> result) {
+[[nodiscard]] QCoro::Task<> keepResult(QCoro::Task<QVariant> navigation,
+                                       std::shared_ptr<std::optional<QVariant>> result) {
   *result = co_await std::move(navigation);
 }
 
@@ -111,7 +112,8 @@ TEST_F(ZymNavigatorTest, ParametersHoldTheIdOnlyWhenOneIsGiven) {
 TEST_F(ZymNavigatorTest, GoReplacesTheCurrentRoute) {
   stack({"/", "/list"});
   [[maybe_unused]] auto going = ZymNavigator::go("/match", QStringLiteral("5"));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return navigator_->currentLocation() == "/match?id=5"; }));
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return navigator_->currentLocation() == "/match?id=5"; }));
   EXPECT_EQ(locations(), (QStringList{"/", "/match?id=5"}));
 }
 
@@ -155,7 +157,8 @@ TEST_F(ZymNavigatorTest, PopOnTheRootRunsTheDefaultActionOrNothing) {
 TEST_F(ZymNavigatorTest, BackOverTheRootGoesToTheGivenRouteThenRunsTheAction) {
   stack({"/", "/list"});
   QStringList seen;
-  ZymNavigator::instance().back(QStringLiteral("/home"), [&] { seen.append(navigator_->currentLocation()); });
+  ZymNavigator::instance().back(QStringLiteral("/home"),
+                                [&] { seen.append(navigator_->currentLocation()); });
   ASSERT_TRUE(testsupport::waitUntil([&] { return navigator_->currentLocation() == "/home"; }));
   EXPECT_EQ(locations(), (QStringList{"/", "/home"}));
   // The action runs without waiting for the navigation.

@@ -1,8 +1,8 @@
 // Cancel tokens, their scope over a flow, and cancellation of calls in flight.
 #include <QTimer>
 
-#include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/provider/zym_simple_request.h"
+#include "data_framework/transport/zym_cancel_token.h"
 #include "platform/http/http_cancel_handle.h"
 #include "tests/data_framework/provider/provider_fixture.h"
 #include "tests/support/held_waits.h"
@@ -35,8 +35,8 @@ TEST(ZymCancelTokenTest, CancellingTheTokenCancelsItsHandleForGood) {
   co_return ZymCancelToken::current();
 }
 
-[[nodiscard]] QCoro::Task<std::pair<bool, bool>> nestedScopes(ProviderTest* test,
-                                                std::shared_ptr<ZymCancelToken> inner) {
+[[nodiscard]] QCoro::Task<std::pair<bool, bool>> nestedScopes(
+    ProviderTest* test, std::shared_ptr<ZymCancelToken> inner) {
   auto scoped = ZymCancelToken::runScoped<std::shared_ptr<ZymCancelToken>>(
       inner, [test] { return tokenAfterCall(test); });
   const auto seenInside = co_await std::move(scoped);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "backend/local_backend.h"
-#include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/provider/zym_auth_controller.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/transport/zym_request_outcome.h"
 #include "data_framework/transport/zym_retry.h"
 #include "data_framework/transport/zym_unauthorized_dispatch.h"
@@ -63,7 +63,8 @@ class TestController final : public zym::ZymAuthController {
   std::vector<std::exception_ptr> retried;
 };
 
-[[nodiscard]] inline QCoro::Task<> noteEvent(std::shared_ptr<TestController> controller, QString event) {
+[[nodiscard]] inline QCoro::Task<> noteEvent(std::shared_ptr<TestController> controller,
+                                             QString event) {
   controller->events << event;
   co_return;
 }
@@ -85,9 +86,7 @@ class ProviderTest : public ::testing::Test {
     provider = makeProvider();
   }
 
-  void TearDown() override {
-    runtime::setPrintSink(previousSink);
-  }
+  void TearDown() override { runtime::setPrintSink(previousSink); }
 
   [[nodiscard]] std::shared_ptr<zym::ZymDataProvider> makeProvider(QString version = "1.9.620") {
     auto made = std::make_shared<zym::ZymDataProvider>(
@@ -110,8 +109,8 @@ class ProviderTest : public ::testing::Test {
   }
 
   // The object-API call of an item request to `path`.
-  [[nodiscard]] QCoro::Task<nlohmann::ordered_json> listCall(QString path,
-                                               zym::ZymListRequestOptions options = {}) {
+  [[nodiscard]] QCoro::Task<nlohmann::ordered_json> listCall(
+      QString path, zym::ZymListRequestOptions options = {}) {
     const QString url = provider->serverUri() + path;
     return provider->baseRequestList(url, provider->getAuthorizationHeader(),
                                      QStringLiteral("POST"), nlohmann::ordered_json::object(), url,

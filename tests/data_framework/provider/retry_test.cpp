@@ -154,8 +154,8 @@ TEST_F(ProviderTest, AnUndecodableAnswerToASimpleRequestIsMalformedAndNotRepeate
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->error().code, zym::zym_api_code::unexpectedAnswer);
   EXPECT_TRUE(failure->error().message.value_or("").startsWith(
-      "Сервер вернул ответ неожиданной формы. Ответ не является JSON. Запрос: " +
-      server.baseUrl() + "/Api/GetRights."))
+      "Сервер вернул ответ неожиданной формы. Ответ не является JSON. Запрос: " + server.baseUrl() +
+      "/Api/GetRights."))
       << failure->error().message.value_or("").toStdString();
   EXPECT_EQ(server.requestsTo("/Api/GetRights").size(), 1u);
   EXPECT_TRUE(recordedSleeps().empty());

@@ -185,11 +185,10 @@ TEST_F(ProviderTest, APasswordSignInThatCannotStoreItsTokenChangesNothing) {
   const QString before = provider->token();
   QStringList announced;
   QStringList storedWhenAnnounced;
-  QObject::connect(provider.get(), &zym::ZymDataProvider::tokenChanges,
-                   [&](const QString& token) {
-                     announced << token;
-                     storedWhenAnnounced << credentials->entries().value(kGroupKey);
-                   });
+  QObject::connect(provider.get(), &zym::ZymDataProvider::tokenChanges, [&](const QString& token) {
+    announced << token;
+    storedWhenAnnounced << credentials->entries().value(kGroupKey);
+  });
 
   credentials->setRefusing(true);  // a locked keychain
   EXPECT_THROW((void)testsupport::runTask(provider->phoneLoginPassword(
@@ -207,8 +206,8 @@ TEST_F(ProviderTest, APasswordSignInThatCannotStoreItsTokenChangesNothing) {
   EXPECT_EQ(storedWhenAnnounced, QStringList{provider->token()});
 }
 
-[[nodiscard]] QCoro::Task<> signInWith(std::shared_ptr<zym::ZymDataProvider> provider, QString method,
-                         backend::LocalBackend* server) {
+[[nodiscard]] QCoro::Task<> signInWith(std::shared_ptr<zym::ZymDataProvider> provider,
+                                       QString method, backend::LocalBackend* server) {
   if (method == "code") {
     server->setPhoneCode("+60123456789", "4711");
     auto signIn = provider->phoneLogin(QString(), "+60123456789", "4711");
@@ -234,10 +233,10 @@ TEST_F(ProviderTest, EverySignInEitherTakesAndAnnouncesItsTokenOrLeavesTheSessio
     bool stored;
   };
   const std::vector<Case> cases = {
-      {"code", false, true, true},        {"code", true, true, false},
-      {"password", false, true, true},    {"password", true, false, false},
-      {"social", false, true, true},      {"social", true, true, false},
-      {"anonymous", false, true, false},  {"anonymous", true, true, false},
+      {"code", false, true, true},       {"code", true, true, false},
+      {"password", false, true, true},   {"password", true, false, false},
+      {"social", false, true, true},     {"social", true, true, false},
+      {"anonymous", false, true, false}, {"anonymous", true, true, false},
   };
   server.addRoute("POST", "/Api/Auth/GoogleLogin", [this](const backend::ReceivedRequest&) {
     return BackendReply::json({{"token", server.issueToken(false, "g@example.com").toStdString()},

@@ -1,6 +1,6 @@
 #include "data_framework/requests/zym_answer_reader.h"
-#include "data_framework/transport/zym_malformed_answer.h"
 #include "data_framework/requests/zym_data_request.h"
+#include "data_framework/transport/zym_malformed_answer.h"
 #include "tests/data_framework/requests/request_fixture.h"
 
 #include <gtest/gtest.h>

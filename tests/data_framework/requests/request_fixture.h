@@ -7,19 +7,19 @@
 // at it, a retry clock that records its waits instead of sleeping, and the debug lines.
 
 #include "backend/local_backend.h"
-#include "tests/support/backend_provider.h"
-#include "data_framework/transport/zym_api_exception.h"
-#include "data_framework/transport/zym_cancel_token.h"
+#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_exception.h"
 #include "data_framework/records/zym_data_item.h"
-#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_table.h"
 #include "data_framework/records/zym_field_usage.h"
 #include "data_framework/requests/zym_local_store_access.h"
+#include "data_framework/transport/zym_api_exception.h"
+#include "data_framework/transport/zym_cancel_token.h"
 #include "data_framework/transport/zym_retry.h"
 #include "data_framework/transport/zym_server_params.h"
 #include "platform/runtime/debug_print.h"
+#include "tests/support/backend_provider.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scoped_data_context.h"
 

@@ -1,5 +1,5 @@
-#include "data_framework/requests/zym_data_request.h"
 #include "data_framework/provider/zym_simple_request.h"
+#include "data_framework/requests/zym_data_request.h"
 #include "tests/data_framework/requests/request_fixture.h"
 #include "tests/support/held_waits.h"
 
@@ -22,7 +22,8 @@ backend::BackendReply unavailable() { return backend::BackendReply::error(503, "
 
 class RetryTest : public RequestTest {
  protected:
-  [[nodiscard]] QCoro::Task<ZymRecordList> read(ZymDataRequest& request, zym::ZymRequestItemsOptions options) {
+  [[nodiscard]] QCoro::Task<ZymRecordList> read(ZymDataRequest& request,
+                                                zym::ZymRequestItemsOptions options) {
     options.loadReference = QStringList{};
     return request.requestItems(ZymDataRequestParams(), std::move(options));
   }
@@ -78,16 +79,12 @@ TEST_P(FinalRefusalCases, AreNeverRepeated) {
   EXPECT_TRUE(recordedWaits().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, FinalRefusalCases,
-                         ::testing::Values(FinalCase{"BadRequest", 400},
-                                           FinalCase{"Unauthorized", 401},
-                                           FinalCase{"RefusedRight", 403},
-                                           FinalCase{"NotFound", 404},
-                                           FinalCase{"ConflictWithoutRetryTime", 409},
-                                           FinalCase{"ServerError", 500}),
-                         [](const ::testing::TestParamInfo<FinalCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, FinalRefusalCases,
+    ::testing::Values(FinalCase{"BadRequest", 400}, FinalCase{"Unauthorized", 401},
+                      FinalCase{"RefusedRight", 403}, FinalCase{"NotFound", 404},
+                      FinalCase{"ConflictWithoutRetryTime", 409}, FinalCase{"ServerError", 500}),
+    [](const ::testing::TestParamInfo<FinalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RetryTest, AConflictWithARetryTimeIsRepeatedNoSoonerThanTheServerAsks) {
   server_.putRecord("RqTeam", {{"id", "t1"}});
@@ -107,15 +104,15 @@ constexpr auto kRights = "/Api/GetRights";
   co_await std::move(reading);
 }
 
-[[nodiscard]] QCoro::Task<std::vector<int>> askRights(zym::ZymSimpleRequest<int>* request,
-                                        std::shared_ptr<zym::ZymDataProvider> provider) {
+[[nodiscard]] QCoro::Task<std::vector<int>> askRights(
+    zym::ZymSimpleRequest<int>* request, std::shared_ptr<zym::ZymDataProvider> provider) {
   auto asking = request->requestItems(true, ZymDataRequestParams(), kRights, std::move(provider));
   std::vector<int> rights = co_await std::move(asking);
   co_return rights;
 }
 
 [[nodiscard]] QCoro::Task<> askRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
-                               std::shared_ptr<zym::ZymDataProvider> provider) {
+                                             std::shared_ptr<zym::ZymDataProvider> provider) {
   zym::ZymSimpleRequest<int> request;
   auto scoped = zym::ZymCancelToken::runScoped<std::vector<int>>(
       std::move(token), [&request, provider] { return askRights(&request, provider); });
@@ -130,9 +127,9 @@ constexpr auto kRights = "/Api/GetRights";
 }
 
 [[nodiscard]] QCoro::Task<> callRightsInScope(std::shared_ptr<zym::ZymCancelToken> token,
-                                std::shared_ptr<zym::ZymDataProvider> provider) {
-  auto scoped = zym::ZymCancelToken::runScoped<json>(
-      std::move(token), [provider] { return callRights(provider); });
+                                              std::shared_ptr<zym::ZymDataProvider> provider) {
+  auto scoped = zym::ZymCancelToken::runScoped<json>(std::move(token),
+                                                     [provider] { return callRights(provider); });
   co_await std::move(scoped);
 }
 

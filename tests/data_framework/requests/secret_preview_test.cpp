@@ -1,7 +1,7 @@
 // A malformed answer is quoted in its error and in the log, never with the secrets it holds.
 #include "data_framework/requests/zym_answer_reader.h"
-#include "data_framework/transport/zym_malformed_answer.h"
 #include "data_framework/requests/zym_data_request.h"
+#include "data_framework/transport/zym_malformed_answer.h"
 #include "data_framework/transport/zym_secret_scrub.h"
 #include "tests/data_framework/requests/request_fixture.h"
 

@@ -13,13 +13,15 @@ class UserSettingsTest : public ControllerTest {
  protected:
   void SetUp() override {
     ControllerTest::SetUp();
-    zym::ZymDataClient::client().registerDataItem(std::make_shared<model::UserSettings>(), provider_);
+    zym::ZymDataClient::client().registerDataItem(std::make_shared<model::UserSettings>(),
+                                                  provider_);
   }
 
   // A settings controller that has read the records the server holds.
   [[nodiscard]] std::shared_ptr<ZymUserSettingsController> loadedSettings() {
-    auto settings = make<ZymUserSettingsController>(zym::ZymItemType::of<model::UserSettings>(),
-                                                    zym::ZymDataControllerOptions{.requestOnInit = false});
+    auto settings =
+        make<ZymUserSettingsController>(zym::ZymItemType::of<model::UserSettings>(),
+                                        zym::ZymDataControllerOptions{.requestOnInit = false});
     testsupport::runTask(settings->refreshData());
     return settings;
   }
@@ -29,7 +31,9 @@ class UserSettingsTest : public ControllerTest {
            settings.recordsInFlight().empty();
   }
 
-  [[nodiscard]] int postCount() const { return static_cast<int>(server_.requestsTo(kPosts).size()); }
+  [[nodiscard]] int postCount() const {
+    return static_cast<int>(server_.requestsTo(kPosts).size());
+  }
 
   // The "settings" text the server holds under that record name; none when it has no such record.
   [[nodiscard]] std::optional<QString> storedText(const QString& name) const {
@@ -145,7 +149,8 @@ TEST_F(UserSettingsTest, AFailedPostIsRepeatedWithLaterChangesAndStopsAfterTenFa
 }
 
 TEST_F(UserSettingsTest, NamedSettingsRoundTripAndFallBackToTheDefault) {
-  server_.putRecord("UserSettings", {{"id", "s-bad"}, {"name", "broken"}, {"settings", "{not json"}});
+  server_.putRecord("UserSettings",
+                    {{"id", "s-bad"}, {"name", "broken"}, {"settings", "{not json"}});
   auto settings = loadedSettings();
   testsupport::runTask(settings->setSettings("layout", json{{"columns", 3}, {"dense", true}}));
   testsupport::runTask(settings->setSettings("zoom", 2));
@@ -161,8 +166,7 @@ TEST_F(UserSettingsTest, NamedSettingsRoundTripAndFallBackToTheDefault) {
   };
   for (const Case& fallback : {Case{"broken", json::object()},  // no valid JSON
                                Case{"layout", json::array()},   // another kind of value
-                               Case{"zoom", json("text")},
-                               Case{"missing", json(7)}}) {
+                               Case{"zoom", json("text")}, Case{"missing", json(7)}}) {
     EXPECT_EQ(reread->getSettings(fallback.name, fallback.defaultValue), fallback.defaultValue)
         << fallback.name;
   }

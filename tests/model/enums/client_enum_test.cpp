@@ -27,22 +27,27 @@ std::vector<std::int64_t> integersOf(const std::vector<std::shared_ptr<E>>& valu
 
 TEST(ClientEnumTest, TextFormIsTypeDotIdentifierAndIndexKeepsDeclaredGaps) {
   EXPECT_EQ(toString(EMatchStatusFilter::ongoing), QStringLiteral("EMatchStatusFilter.ongoing"));
-  EXPECT_EQ(toString(notification_page::ENotificationType::all), QStringLiteral("ENotificationType.all"));
+  EXPECT_EQ(toString(notification_page::ENotificationType::all),
+            QStringLiteral("ENotificationType.all"));
   EXPECT_EQ(toString(PhoneGallerySaveResult::unsupported),
             QStringLiteral("PhoneGallerySaveResult.unsupported"));
   EXPECT_EQ(indexOf(OnFieldMenuItemPosition::zeroRowCenter), 3);
   EXPECT_EQ(indexOf(EMatchEventsListTypes::review), 6);
-  EXPECT_EQ(members<EMatchStatusFilter>(),
-            (std::vector<EMatchStatusFilter>{EMatchStatusFilter::ongoing, EMatchStatusFilter::future,
-                                             EMatchStatusFilter::past, EMatchStatusFilter::none}));
+  EXPECT_EQ(
+      members<EMatchStatusFilter>(),
+      (std::vector<EMatchStatusFilter>{EMatchStatusFilter::ongoing, EMatchStatusFilter::future,
+                                       EMatchStatusFilter::past, EMatchStatusFilter::none}));
   EXPECT_EQ(members<EBannerElementVisibility>().size(), 27u);
   EXPECT_EQ(number(EPlayerMatchListCardType::squareStat), 3);
 }
 
 TEST_F(EnumTest, FormationPlacesTenSlots) {
-  EXPECT_EQ(getPosition(Formation::s433, *EMenuPosition::position6()), OnFieldMenuItemPosition::secondRowCenter);
-  EXPECT_EQ(getPosition(Formation::s442, *EMenuPosition::position1()), OnFieldMenuItemPosition::thirdRow1);
-  for (const auto& unplaced : {EMenuPosition::goalkeeper(), EMenuPosition::position11(), EMenuPosition::notSelected()}) {
+  EXPECT_EQ(getPosition(Formation::s433, *EMenuPosition::position6()),
+            OnFieldMenuItemPosition::secondRowCenter);
+  EXPECT_EQ(getPosition(Formation::s442, *EMenuPosition::position1()),
+            OnFieldMenuItemPosition::thirdRow1);
+  for (const auto& unplaced :
+       {EMenuPosition::goalkeeper(), EMenuPosition::position11(), EMenuPosition::notSelected()}) {
     EXPECT_EQ(getPosition(Formation::s433, *unplaced), OnFieldMenuItemPosition::emptyPosition);
   }
   EXPECT_TRUE(returnPosition(Formation::s4321, OnFieldMenuItemPosition::zeroRowCenter)
@@ -57,7 +62,8 @@ TEST_F(EnumTest, FormationPlacesTenSlots) {
 TEST_F(EnumTest, NamedListsOfStatusesAndEventTypes) {
   EXPECT_EQ(integersOf(matchStatus(EMatchStatusListTypes::broadcastSafeTime)),
             (std::vector<std::int64_t>{2, 6, 0, 5}));
-  EXPECT_FALSE(containsValue(matchStatus(EMatchStatusListTypes::broadcastSafeTime), *EMatchStatus::periodOn()));
+  EXPECT_FALSE(containsValue(matchStatus(EMatchStatusListTypes::broadcastSafeTime),
+                             *EMatchStatus::periodOn()));
 
   const auto scores = eventsTypes(EMatchEventsListTypes::scores);
   EXPECT_EQ(integersOf(scores), (std::vector<std::int64_t>{3, 15, 8}));
@@ -65,15 +71,20 @@ TEST_F(EnumTest, NamedListsOfStatusesAndEventTypes) {
   EXPECT_EQ(eventsTypes(EMatchEventsListTypes::main).size(), 6u);
   EXPECT_EQ(eventsTypes(EMatchEventsListTypes::players).size(), 8u);
   EXPECT_EQ(eventsTypes(EMatchEventsListTypes::chrono).size(), 15u);
-  EXPECT_TRUE(containsValue(eventsTypes(EMatchEventsListTypes::review), *EMatchEventType::additional()));
+  EXPECT_TRUE(
+      containsValue(eventsTypes(EMatchEventsListTypes::review), *EMatchEventType::additional()));
 }
 
 TEST_F(EnumTest, MatchEventChoosesItsBannerTemplateFamily) {
   const std::pair<std::int64_t, std::optional<EMatchEventFilter>> cases[] = {
-      {3, EMatchEventFilter::goal},        {15, EMatchEventFilter::autogoal},
-      {8, EMatchEventFilter::penalty},     {2, EMatchEventFilter::replacement},
-      {1, EMatchEventFilter::matchcard},   {21, EMatchEventFilter::matchcard},
-      {4, std::nullopt},                   {33, std::nullopt},
+      {3, EMatchEventFilter::goal},
+      {15, EMatchEventFilter::autogoal},
+      {8, EMatchEventFilter::penalty},
+      {2, EMatchEventFilter::replacement},
+      {1, EMatchEventFilter::matchcard},
+      {21, EMatchEventFilter::matchcard},
+      {4, std::nullopt},
+      {33, std::nullopt},
   };
   for (const auto& [eventType, family] : cases) {
     EXPECT_EQ(matchEventFilterFor(*EMatchEventType::fromValue(eventType)), family) << eventType;
@@ -85,7 +96,8 @@ TEST_F(EnumTest, BannerTemplateFamiliesOfferTheirKinds) {
             (std::vector<std::int64_t>{24, 7}));
   EXPECT_EQ(integersOf(offeredBannerKinds(EFilterTypeOfBanner::group, true)),
             (std::vector<std::int64_t>{24, 7, 5, 6, 2}));
-  EXPECT_EQ(integersOf(offeredBannerKinds(EFilterTypeOfBanner::matchEvents, true, EMatchEventFilter::matchcard)),
+  EXPECT_EQ(integersOf(offeredBannerKinds(EFilterTypeOfBanner::matchEvents, true,
+                                          EMatchEventFilter::matchcard)),
             (std::vector<std::int64_t>{10}));
   EXPECT_TRUE(offeredBannerKinds(EFilterTypeOfBanner::matchEvents).empty());
   EXPECT_TRUE(offeredBannerKinds(EFilterTypeOfBanner::tournamentStageGroupParticipants).empty());
@@ -99,11 +111,15 @@ TEST_F(EnumTest, BannerTemplateFamiliesOfferTheirKinds) {
 }
 
 TEST_F(EnumTest, LiveScoreListsAndVisibilityTokens) {
-  EXPECT_EQ(liveScoreEventTypeFor(*EBannerGroupBlockType::varView()), BannerLiveScoreEventType::varView);
+  EXPECT_EQ(liveScoreEventTypeFor(*EBannerGroupBlockType::varView()),
+            BannerLiveScoreEventType::varView);
   EXPECT_EQ(liveScoreEventTypeFor(*EBannerGroupBlockType::redCards()), std::nullopt);
-  EXPECT_EQ(visibilityFromToken(QStringLiteral(" MatchFinished ")), EBannerElementVisibility::matchFinished);
-  EXPECT_EQ(visibilityFromToken(QStringLiteral("RulesetNoFouls")), EBannerElementVisibility::rulesetNoFouls);
-  for (const QString& other : {QStringLiteral("LogicOr"), QString(), QStringLiteral("matchFinished")}) {
+  EXPECT_EQ(visibilityFromToken(QStringLiteral(" MatchFinished ")),
+            EBannerElementVisibility::matchFinished);
+  EXPECT_EQ(visibilityFromToken(QStringLiteral("RulesetNoFouls")),
+            EBannerElementVisibility::rulesetNoFouls);
+  for (const QString& other :
+       {QStringLiteral("LogicOr"), QString(), QStringLiteral("matchFinished")}) {
     EXPECT_EQ(visibilityFromToken(other), std::nullopt) << other.toStdString();
   }
   // A token is the identifier with its first letter in upper case.
@@ -118,10 +134,14 @@ TEST_F(EnumTest, AccessCheckShowsTheWorseOfTwoStatuses) {
     int application;
     int documents;
     AccessType shown;
-  } cases[] = {{0, 0, AccessType::granted}, {0, 1, AccessType::warning}, {1, 0, AccessType::warning},
-               {2, 0, AccessType::denied},  {1, 7, AccessType::denied}};
+  } cases[] = {{0, 0, AccessType::granted},
+               {0, 1, AccessType::warning},
+               {1, 0, AccessType::warning},
+               {2, 0, AccessType::denied},
+               {1, 7, AccessType::denied}};
   for (const auto& c : cases) {
-    EXPECT_EQ(accessTypeForStatuses(c.application, c.documents), c.shown) << c.application << c.documents;
+    EXPECT_EQ(accessTypeForStatuses(c.application, c.documents), c.shown)
+        << c.application << c.documents;
   }
   EXPECT_EQ(title(AccessType::granted), QStringLiteral("Access granted"));
   EXPECT_EQ(title(AccessType::denied, Language::thai), QStringLiteral("การเข้าถึงถูกปฏิเสธ"));
@@ -137,7 +157,8 @@ TEST_F(EnumTest, AccessCheckShowsTheWorseOfTwoStatuses) {
 TEST(ClientEnumTest, PlayerCardsFollowTheFirstKeyOfAGroup) {
   const std::pair<QStringList, EPlayerMatchListCardType> cases[] = {
       {{"totalAssists", "totalPlusMinus"}, EPlayerMatchListCardType::circleStat},
-      {{"totalGames", "totalGoalsTeamScoredWithPlayerOnField"}, EPlayerMatchListCardType::percentStat},
+      {{"totalGames", "totalGoalsTeamScoredWithPlayerOnField"},
+       EPlayerMatchListCardType::percentStat},
       {{"totalGoalPlusPass"}, EPlayerMatchListCardType::squareStat},
       {{"totalGames"}, EPlayerMatchListCardType::main},
       {{}, EPlayerMatchListCardType::main},
@@ -174,7 +195,8 @@ TEST(ClientEnumTest, NotificationFiltersAndDashboardMeasures) {
   EXPECT_FALSE(matchesReadMark(EReadStatusFilter::unread, true));
   EXPECT_TRUE(matchesReadMark(EReadStatusFilter::all, true));
 
-  const PlayerRankTotals totals{.goalsFromGame = 4, .goalsFromPenalty = 2, .assists = 3, .gamesWon = 5, .games = 9};
+  const PlayerRankTotals totals{
+      .goalsFromGame = 4, .goalsFromPenalty = 2, .assists = 3, .gamesWon = 5, .games = 9};
   EXPECT_EQ(rankMeasure(DashboardRankMetric::goals, totals), 6);
   EXPECT_EQ(rankMeasure(DashboardRankMetric::goalPlusPass, totals), 9);
   EXPECT_EQ(rankMeasure(DashboardRankMetric::wins, totals), 5);

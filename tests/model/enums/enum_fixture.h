@@ -23,9 +23,7 @@ class EnumTest : public ::testing::Test {
     model::registerEnumerations(client());
   }
 
-  void TearDown() override {
-    enum_localization::setLocalizationSource({});
-  }
+  void TearDown() override { enum_localization::setLocalizationSource({}); }
 
   static zym::ZymDataClient& client() { return zym::ZymDataClient::client(); }
 

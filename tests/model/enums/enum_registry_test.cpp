@@ -19,9 +19,9 @@ using namespace model;
 using Language = enum_localization::EnumLanguage;
 
 constexpr std::array<std::pair<Language, const char*>, 4> kLanguages{{{Language::english, "en"},
-                                                                       {Language::malay, "ms"},
-                                                                       {Language::russian, "ru"},
-                                                                       {Language::thai, "th"}}};
+                                                                      {Language::malay, "ms"},
+                                                                      {Language::russian, "ru"},
+                                                                      {Language::thai, "th"}}};
 
 nlohmann::ordered_json schema() {
   std::ifstream in(ZELVARO_ENUM_SCHEMA);
@@ -73,7 +73,8 @@ TEST_F(EnumTest, RegistryMatchesTheSchemaInEveryLanguage) {
         EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end()));
       }
       for (const auto& v : e["values"]) {
-        const auto value = zym::ZymEnum::fromValue(typeNamed(name.c_str()), v["value"].get<std::int64_t>());
+        const auto value =
+            zym::ZymEnum::fromValue(typeNamed(name.c_str()), v["value"].get<std::int64_t>());
         EXPECT_EQ(value->name().toStdString(), v["names"][code].get<std::string>())
             << "value " << v["value"];
       }
@@ -91,13 +92,19 @@ struct NameSample {
 const NameSample kNameSamples[] = {
     {"EMatchStatus", 5, {"Finished", "Tamat", "Итог матча", "ที่เสร็จเรียบร้อย"}},
     {"ELinkType", 7, {"Interview", "", "Интервью", ""}},
-    {"EMatchEventType", 32, {"Stoppage time added", "Masa kecederaan ditambah", "Добавленное судьей время", ""}},
+    {"EMatchEventType",
+     32,
+     {"Stoppage time added", "Masa kecederaan ditambah", "Добавленное судьей время", ""}},
     {"EMatchEventType", 3, {"Goal", "Gol", "Гол", "เป้าหมาย"}},
     {"EPositionOnTheField", 0, {" ", " ", " ", " "}},
     {"ELineupsDuringMatchPolicy", 1, {"Off", "", "Отключить", ""}},
-    {"ESseCommandType", 11, {"End livestream", "Tamatkan siaran langsung", "Завершить трансляцию", "จบ Livestream"}},
+    {"ESseCommandType",
+     11,
+     {"End livestream", "Tamatkan siaran langsung", "Завершить трансляцию", "จบ Livestream"}},
     {"EFieldFormat", 2, {"A2", "A2", "A2", "A2"}},
-    {"ETypeOfBanner", 1, {"Match announcement", "Pengumuman perlawanan", "Анонс матча", "การประกาศจับคู่"}},
+    {"ETypeOfBanner",
+     1,
+     {"Match announcement", "Pengumuman perlawanan", "Анонс матча", "การประกาศจับคู่"}},
     {"ETypeOfBanner", 21, {"Diploma", "Diploma", "Грамота", "ประกาศนียบัตร"}},
     {"ETypeOfBanner", 40, {"Match review", "", "Обзор матча", ""}},
     {"EMatchBannerObjectType", 0, {"Date", "Tarikh", "Дата", "วันที่"}},
@@ -143,16 +150,17 @@ struct UnknownSample {
 
 // Integers without a value read as the value 0.
 const UnknownSample kUnknownSamples[] = {
-    {"EMatchStatus", 99, 0},      {"EMatchStatus", 7, 0},         {"EMatchEventType", 22, 0},
-    {"EMatchEventType", 23, 0},   {"ESseCommandType", 17, 0},     {"EPhotoContentType", 4, 0},
-    {"EPhotoContentType", 6, 0},  {"EFeedbackStatus", 1, 0},      {"ELinkTrustLevel", 1, 0},
-    {"EAchievementValue", 15, 0}, {"ETypeOfBanner", 46, 0},       {"EPositionOnTheField", 20, 0},
+    {"EMatchStatus", 99, 0},       {"EMatchStatus", 7, 0},        {"EMatchEventType", 22, 0},
+    {"EMatchEventType", 23, 0},    {"ESseCommandType", 17, 0},    {"EPhotoContentType", 4, 0},
+    {"EPhotoContentType", 6, 0},   {"EFeedbackStatus", 1, 0},     {"ELinkTrustLevel", 1, 0},
+    {"EAchievementValue", 15, 0},  {"ETypeOfBanner", 46, 0},      {"EPositionOnTheField", 20, 0},
     {"EAchievementValue", 30, 30}, {"ELinkTrustLevel", 100, 100}, {"EFeedbackStatus", 2, 2},
 };
 
 TEST_F(EnumTest, IntegerWithoutValueReadsAsValueZero) {
   for (const UnknownSample& sample : kUnknownSamples) {
-    EXPECT_EQ(zym::ZymEnum::fromValue(typeNamed(sample.type), sample.stored)->value(), sample.readAs)
+    EXPECT_EQ(zym::ZymEnum::fromValue(typeNamed(sample.type), sample.stored)->value(),
+              sample.readAs)
         << sample.type << " " << sample.stored;
   }
   EXPECT_EQ(EMatchEventType::fromValue(22)->name(), QStringLiteral("Not selected"));
@@ -259,9 +267,8 @@ TEST_F(EnumTest, LanguageComesFromTheContextElseFromTheRootLocale) {
       {std::nullopt, std::nullopt, "Итог матча"},
   };
   for (const LanguageCase& c : cases) {
-    enum_localization::setLocalizationSource(
-        {.contextLocalization = [c] { return c.context; },
-         .rootLocale = [c] { return c.rootLocale; }});
+    enum_localization::setLocalizationSource({.contextLocalization = [c] { return c.context; },
+                                              .rootLocale = [c] { return c.rootLocale; }});
     EXPECT_EQ(EMatchStatus::over()->name(), QString::fromUtf8(c.overName))
         << c.rootLocale.value_or(QStringLiteral("<none>")).toStdString();
   }
@@ -301,7 +308,9 @@ class TestFixture final : public zym::ZymDataItem {
         QStringLiteral("status"), zym::ZymItemType::of<EMatchStatus>()));
   }
   [[nodiscard]] QString typeName() const override { return QStringLiteral("TestFixture"); }
-  [[nodiscard]] QString apiRequestItems() const override { return QStringLiteral("/Api/TestFixture"); }
+  [[nodiscard]] QString apiRequestItems() const override {
+    return QStringLiteral("/Api/TestFixture");
+  }
   [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
     return std::make_shared<TestFixture>();
   }

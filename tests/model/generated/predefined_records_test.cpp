@@ -44,8 +44,7 @@ TEST_F(PredefinedRecords, TheTypeListsItsPredefinedIdsInDeclarationOrder) {
       "20a6cf4a-6264-47ab-8e7d-23f240291606", "42317dcd-db38-4dbc-895c-792bc8b3eaa3",
       "278c884e-6658-4cd9-956d-7fe00d66eaa3", "8d14c929-ea14-4a90-a5de-bbecbbfce411",
       "c7949f92-101b-4e4c-9d1b-1e86665e7583"};
-  EXPECT_EQ(client().getPredefinedList(zym::ZymItemType::of<MatchEventAdditionalType>()),
-            expected);
+  EXPECT_EQ(client().getPredefinedList(zym::ZymItemType::of<MatchEventAdditionalType>()), expected);
   EXPECT_EQ(MatchEventAdditionalType::offside()->id(), expected[9]);
   EXPECT_EQ(MatchEventAdditionalType::freeKick()->id(), expected[10]);
 }

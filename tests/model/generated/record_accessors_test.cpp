@@ -212,7 +212,8 @@ TEST_F(RecordAccessors, DateOnlyFieldsOfCalendarTypesReadAsLocalMidnight) {
 
   // A time-only field of a calendar type keeps its wall clock.
   const auto tournament = std::make_shared<model::Tournament>();
-  tournament->fromJson({{"id", kTournamentId.toStdString()}, {"matchStartTime", "2024-01-01T09:30:00"}});
+  tournament->fromJson(
+      {{"id", kTournamentId.toStdString()}, {"matchStartTime", "2024-01-01T09:30:00"}});
   EXPECT_EQ(tournament->matchStartTime(), datetime::DateTime::utc(2024, 1, 1, 9, 30));
 }
 

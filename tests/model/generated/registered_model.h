@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data_framework/records/zym_data_client.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_enum.h"
 #include "data_framework/records/zym_field_usage.h"
 #include "model/enums/enum_registration.h"

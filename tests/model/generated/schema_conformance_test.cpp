@@ -31,16 +31,26 @@ std::string baseOf(const json& type) { return type.value("base", "ZymDataItem");
 
 const char* kindWord(zym::ZymFieldKind kind) {
   switch (kind) {
-    case zym::ZymFieldKind::string: return "String";
-    case zym::ZymFieldKind::integer: return "Int";
-    case zym::ZymFieldKind::real: return "Double";
-    case zym::ZymFieldKind::date: return "Date";
-    case zym::ZymFieldKind::binary: return "Binary";
-    case zym::ZymFieldKind::boolean: return "Bool";
-    case zym::ZymFieldKind::reference: return "Reference";
-    case zym::ZymFieldKind::untypedReference: return "UntypedReference";
-    case zym::ZymFieldKind::enumReference: return "EnumReference";
-    case zym::ZymFieldKind::referenceList: return "ReferenceList";
+    case zym::ZymFieldKind::string:
+      return "String";
+    case zym::ZymFieldKind::integer:
+      return "Int";
+    case zym::ZymFieldKind::real:
+      return "Double";
+    case zym::ZymFieldKind::date:
+      return "Date";
+    case zym::ZymFieldKind::binary:
+      return "Binary";
+    case zym::ZymFieldKind::boolean:
+      return "Bool";
+    case zym::ZymFieldKind::reference:
+      return "Reference";
+    case zym::ZymFieldKind::untypedReference:
+      return "UntypedReference";
+    case zym::ZymFieldKind::enumReference:
+      return "EnumReference";
+    case zym::ZymFieldKind::referenceList:
+      return "ReferenceList";
   }
   return "?";
 }
@@ -148,7 +158,8 @@ TEST_F(SchemaConformance, EveryReferenceTargetAndEnumerationResolvesToARegistere
     for (const auto& field :
          client().getFieldList(client().getTypeByName(QString::fromStdString(name)))) {
       SCOPED_TRACE(name + "." + field->name().toStdString());
-      if (const auto* untyped = dynamic_cast<const zym::ZymDataUntypedReferenceField*>(field.get())) {
+      if (const auto* untyped =
+              dynamic_cast<const zym::ZymDataUntypedReferenceField*>(field.get())) {
         EXPECT_TRUE(untyped->defaultReferentType().isBaseRecordType() ||
                     client().isRegistered(untyped->defaultReferentType()));
       } else if (field->kind() == zym::ZymFieldKind::enumReference) {
@@ -178,22 +189,22 @@ TEST_F(SchemaConformance, PredefinedIdsAreRegisteredInOrderAndAccessorsBuildThem
 TEST_F(SchemaConformance, TextFormsAndPerTypeFlagsFollowTheSchema) {
   for (const auto& [name, type] : types) {
     SCOPED_TRACE(name);
-    const zym::ZymDataItemPtr record = client().getNewObjectByTypeName(QString::fromStdString(name));
+    const zym::ZymDataItemPtr record =
+        client().getNewObjectByTypeName(QString::fromStdString(name));
     const bool hasName = record->findField("name") != nullptr;
     if (hasName) record->setFieldValue("name", QStringLiteral("Östra"));
     // A derived declaration keeps the text form of the one it derives from.
-    const json& textForm = type.contains("toString") || baseOf(type) == "ZymDataItem"
-                               ? type
-                               : types.at(baseOf(type));
+    const json& textForm =
+        type.contains("toString") || baseOf(type) == "ZymDataItem" ? type : types.at(baseOf(type));
     if (textForm.contains("toString")) {
       const std::string suffix = textForm["toString"].value("suffix", "");
       EXPECT_EQ(record->toString(), "Östra" + QString::fromStdString(suffix));
     } else if (hasName) {
       EXPECT_NE(record->toString(), "Östra");
     }
-    const bool inheritsExtensible = type.contains("extensible") ||
-                                    (baseOf(type) != "ZymDataItem" &&
-                                     types.at(baseOf(type)).contains("extensible"));
+    const bool inheritsExtensible =
+        type.contains("extensible") ||
+        (baseOf(type) != "ZymDataItem" && types.at(baseOf(type)).contains("extensible"));
     EXPECT_EQ(record->isExtensible(), inheritsExtensible);
     if (inheritsExtensible) {
       EXPECT_EQ(record->additionalDataField(), "additionalProperties");

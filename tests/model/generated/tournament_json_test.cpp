@@ -31,13 +31,25 @@ void fillEveryField(model::Tournament& tournament) {
       case zym::ZymFieldKind::string:
         tournament.setFieldValue(name, name == "id" ? guidFor(0) : "text of " + name);
         break;
-      case zym::ZymFieldKind::integer: tournament.setFieldValue(name, 100 + n); break;
-      case zym::ZymFieldKind::boolean: tournament.setFieldValue(name, true); break;
-      case zym::ZymFieldKind::real: tournament.setFieldValue(name, n + 0.25); break;
-      case zym::ZymFieldKind::binary: tournament.setFieldValue(name, QByteArray("\x01\x02", 2)); break;
-      case zym::ZymFieldKind::enumReference: tournament.setFieldValue(name, 1); break;
+      case zym::ZymFieldKind::integer:
+        tournament.setFieldValue(name, 100 + n);
+        break;
+      case zym::ZymFieldKind::boolean:
+        tournament.setFieldValue(name, true);
+        break;
+      case zym::ZymFieldKind::real:
+        tournament.setFieldValue(name, n + 0.25);
+        break;
+      case zym::ZymFieldKind::binary:
+        tournament.setFieldValue(name, QByteArray("\x01\x02", 2));
+        break;
+      case zym::ZymFieldKind::enumReference:
+        tournament.setFieldValue(name, 1);
+        break;
       case zym::ZymFieldKind::reference:
-      case zym::ZymFieldKind::untypedReference: tournament.setFieldValue(name, guidFor(n)); break;
+      case zym::ZymFieldKind::untypedReference:
+        tournament.setFieldValue(name, guidFor(n));
+        break;
       case zym::ZymFieldKind::date: {
         const auto& date = static_cast<const zym::ZymDataDateField&>(*field);
         if (date.convertsZone()) {
@@ -47,7 +59,8 @@ void fillEveryField(model::Tournament& tournament) {
         }
         break;
       }
-      case zym::ZymFieldKind::referenceList: break;  // rows are added below
+      case zym::ZymFieldKind::referenceList:
+        break;  // rows are added below
     }
   }
   // Rows as a record read from the server holds them (read rows are saved documents).

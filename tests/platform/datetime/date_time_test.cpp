@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace {
@@ -173,7 +173,8 @@ TEST_F(DateTimeTest, ConvertsToAndFromQt) {
   // Qt keeps milliseconds: the microseconds below them are dropped.
   EXPECT_EQ(DateTime::fromQDateTime(qt), DateTime::utc(2024, 3, 7, 10, 15, 30, 123'000));
 
-  const DateTime local = DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 7), QTime(9, 0), Qt::LocalTime));
+  const DateTime local =
+      DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 7), QTime(9, 0), Qt::LocalTime));
   EXPECT_FALSE(local.isUtc());
   EXPECT_EQ(local.hour(), 9);
   EXPECT_EQ(local.toQDateTime().timeSpec(), Qt::LocalTime);

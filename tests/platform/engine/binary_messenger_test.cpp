@@ -60,7 +60,8 @@ TEST_P(BinaryMessengerTest, NoHandlerOnTheOtherSideRepliesNothing) {
     reply(QByteArray("x"));
   });
   std::optional<std::optional<QByteArray>> reply;
-  sender()->send("ping", QByteArray("1"), [&](std::optional<QByteArray> answer) { reply = answer; });
+  sender()->send("ping", QByteArray("1"),
+                 [&](std::optional<QByteArray> answer) { reply = answer; });
 
   ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
   EXPECT_EQ(*reply, std::nullopt);

@@ -29,10 +29,10 @@ inline std::string directionName(const ::testing::TestParamInfo<Direction>& info
   return info.param == Direction::PlatformToApp ? "PlatformToApp" : "AppToPlatform";
 }
 
-#define ENGINETEST_BOTH_DIRECTIONS(suite)                                                  \
-  INSTANTIATE_TEST_SUITE_P(BothDirections, suite,                                          \
-                           ::testing::Values(::enginetest::Direction::PlatformToApp,       \
-                                             ::enginetest::Direction::AppToPlatform),      \
+#define ENGINETEST_BOTH_DIRECTIONS(suite)                                             \
+  INSTANTIATE_TEST_SUITE_P(BothDirections, suite,                                     \
+                           ::testing::Values(::enginetest::Direction::PlatformToApp,  \
+                                             ::enginetest::Direction::AppToPlatform), \
                            ::enginetest::directionName)
 
 }  // namespace enginetest

@@ -27,9 +27,9 @@ using engine::MethodCall;
 using engine::MethodChannel;
 using engine::MethodResult;
 using enginetest::drainUiQueue;
+using ::testing::ElementsAre;
 using testsupport::runTask;
 using testsupport::waitUntil;
-using ::testing::ElementsAre;
 
 class CountingRoot final : public QWidget {
  public:
@@ -149,8 +149,9 @@ TEST_F(EngineTest, PlatformAndAppSidesTalkThroughTheEngine) {
   std::unique_ptr<MethodChannel> appChannel;
   onEntry_ = [&](AppContext* context) {
     appChannel = std::make_unique<MethodChannel>(context->messenger(), "app/info");
-    appChannel->setMethodCallHandler(
-        [](const MethodCall& call, MethodResult result) { result.success("app got " + call.method); });
+    appChannel->setMethodCallHandler([](const MethodCall& call, MethodResult result) {
+      result.success("app got " + call.method);
+    });
   };
   start();
   const MethodChannel platformChannel(engine_.registrarForPlugin("info")->messenger(), "app/info");

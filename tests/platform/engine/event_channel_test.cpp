@@ -1,8 +1,8 @@
 #include "platform/engine/event_channel.h"
 
 #include "tests/platform/engine/directions.h"
-#include "tests/platform/engine/same_value.h"
 #include "tests/platform/engine/qt_printers.h"
+#include "tests/platform/engine/same_value.h"
 #include "tests/platform/engine/ui_queue.h"
 #include "tests/support/event_loop.h"
 
@@ -26,8 +26,8 @@ using engine::StreamHandler;
 using enginetest::Direction;
 using enginetest::drainUiQueue;
 using enginetest::onUiThread;
-using testsupport::waitUntil;
 using ::testing::ElementsAre;
+using testsupport::waitUntil;
 
 // What the producing side saw; the channel owns the handler, the test keeps this.
 struct ProducerLog {
@@ -88,7 +88,8 @@ class EventChannelTest : public ::testing::TestWithParam<Direction> {
  protected:
   void SetUp() override {
     producer_ = std::make_unique<EventChannel>(enginetest::sendingSide(bus_, GetParam()), "goals");
-    consumer_ = std::make_unique<EventChannel>(enginetest::receivingSide(bus_, GetParam()), "goals");
+    consumer_ =
+        std::make_unique<EventChannel>(enginetest::receivingSide(bus_, GetParam()), "goals");
     producer_->setStreamHandler(std::make_unique<RecordingHandler>(log_));
   }
 
@@ -172,7 +173,10 @@ TEST_P(EventChannelTest, RefusedListenArrivesAsAnErrorAndIsNotCancelled) {
     QVariant details;
   };
   const std::vector<RefusalCase> cases{
-      {"refused", [](auto&) { return StreamError{"denied", "no access", QVariantList{1}}; },
+      {"refused",
+       [](auto&) {
+         return StreamError{"denied", "no access", QVariantList{1}};
+       },
        "denied", "no access", QVariantList{1}},
       {"throws",
        [](auto&) -> std::optional<StreamError> { throw std::runtime_error("camera gone"); },

@@ -81,7 +81,10 @@ struct AnswerCase {
 TEST_P(MethodChannelTest, EveryWayOfAnsweringReachesTheCaller) {
   const QVariantMap details{{"field", "name"}, {"limit", qlonglong(40)}};
   const std::vector<AnswerCase> cases{
-      {"success", [](const MethodCall&, MethodResult r) { r.success(QVariantMap{{"ok", true}}); },
+      {"success",
+       [](const MethodCall&, MethodResult r) {
+         r.success(QVariantMap{{"ok", true}});
+       },
        MethodReply::success(QVariantMap{{"ok", true}})},
       {"success_without_value", [](const MethodCall&, MethodResult r) { r.success(); },
        MethodReply::success()},
@@ -94,7 +97,8 @@ TEST_P(MethodChannelTest, EveryWayOfAnsweringReachesTheCaller) {
       {"value_the_codec_cannot_carry",
        [](const MethodCall&, MethodResult r) { r.success(QDate(2024, 1, 1)); },
        MethodReply::error("encode_error")},
-      {"handler_says_not_implemented", [](const MethodCall&, MethodResult r) { r.notImplemented(); },
+      {"handler_says_not_implemented",
+       [](const MethodCall&, MethodResult r) { r.notImplemented(); },
        MethodReply::notImplemented()},
       {"no_handler", {}, MethodReply::notImplemented()},
   };

@@ -19,8 +19,8 @@ using enginetest::sameValue;
 
 TEST(MethodCodec, MethodCallRoundTrip) {
   const QVariantMap arguments{{"id", qlonglong(12)}, {"ratio", 0.25}, {"tags", QVariantList{"a"}}};
-  const engine::MethodCall call =
-      StandardMethodCodec::decodeMethodCall(StandardMethodCodec::encodeMethodCall({"start", arguments}));
+  const engine::MethodCall call = StandardMethodCodec::decodeMethodCall(
+      StandardMethodCodec::encodeMethodCall({"start", arguments}));
   EXPECT_EQ(call.method, "start");
   EXPECT_TRUE(sameValue(arguments, call.arguments));
 }
@@ -83,8 +83,7 @@ TEST_P(MethodCodecGarbage, DecodingThrowsCodecError) {
 INSTANTIATE_TEST_SUITE_P(
     Envelopes, MethodCodecGarbage,
     ::testing::Values(
-        GarbageCase{"empty", QByteArray()},
-        GarbageCase{"unknown_kind", envelope('\2', {1})},
+        GarbageCase{"empty", QByteArray()}, GarbageCase{"unknown_kind", envelope('\2', {1})},
         GarbageCase{"success_without_value", QByteArray(1, '\0')},
         GarbageCase{"success_value_cut", envelope('\0', {QString("abc")}).chopped(1)},
         GarbageCase{"success_trailing", envelope('\0', {1, 2})},

@@ -25,7 +25,8 @@ inline ::testing::AssertionResult sameValue(const QVariant& expected, const QVar
       return ::testing::AssertionSuccess();
     case QMetaType::Double: {
       // Bit for bit, so that -0.0 and NaN count.
-      if (std::bit_cast<uint64_t>(expected.toDouble()) != std::bit_cast<uint64_t>(actual.toDouble())) {
+      if (std::bit_cast<uint64_t>(expected.toDouble()) !=
+          std::bit_cast<uint64_t>(actual.toDouble())) {
         return ::testing::AssertionFailure() << path.toStdString() << ": " << actual.toDouble()
                                              << ", expected " << expected.toDouble();
       }
@@ -35,11 +36,12 @@ inline ::testing::AssertionResult sameValue(const QVariant& expected, const QVar
       const QVariantList want = expected.toList();
       const QVariantList got = actual.toList();
       if (want.size() != got.size()) {
-        return ::testing::AssertionFailure() << path.toStdString() << ": " << got.size()
-                                             << " items, expected " << want.size();
+        return ::testing::AssertionFailure()
+               << path.toStdString() << ": " << got.size() << " items, expected " << want.size();
       }
       for (qsizetype i = 0; i < want.size(); ++i) {
-        if (auto item = sameValue(want[i], got[i], QStringLiteral("%1[%2]").arg(path).arg(i)); !item) {
+        if (auto item = sameValue(want[i], got[i], QStringLiteral("%1[%2]").arg(path).arg(i));
+            !item) {
           return item;
         }
       }
@@ -62,10 +64,9 @@ inline ::testing::AssertionResult sameValue(const QVariant& expected, const QVar
     }
     default:
       if (expected != actual) {
-        return ::testing::AssertionFailure() << path.toStdString() << ": "
-                                             << actual.toString().left(40).toStdString()
-                                             << ", expected "
-                                             << expected.toString().left(40).toStdString();
+        return ::testing::AssertionFailure()
+               << path.toStdString() << ": " << actual.toString().left(40).toStdString()
+               << ", expected " << expected.toString().left(40).toStdString();
       }
       return ::testing::AssertionSuccess();
   }

@@ -59,7 +59,8 @@ class StandardCodecRoundTrip : public ::testing::TestWithParam<RoundTripCase> {}
 TEST_P(StandardCodecRoundTrip, DecodesToTheSameValueAndType) {
   const RoundTripCase& c = GetParam();
   const QVariant expected = c.expected.value_or(c.value);
-  EXPECT_TRUE(sameValue(expected, StandardMessageCodec::decode(StandardMessageCodec::encode(c.value))));
+  EXPECT_TRUE(
+      sameValue(expected, StandardMessageCodec::decode(StandardMessageCodec::encode(c.value))));
 }
 
 const qlonglong kTwoPow31 = qlonglong(1) << 31;
@@ -69,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoundTripCase{"null", QVariant(), {}},
         RoundTripCase{"nullptr", QVariant::fromValue(nullptr), QVariant()},
-        RoundTripCase{"true", true, {}},
-        RoundTripCase{"false", false, {}},
+        RoundTripCase{"true", true, {}}, RoundTripCase{"false", false, {}},
         RoundTripCase{"int_zero", 0, {}},
         RoundTripCase{"int_max", std::numeric_limits<int>::max(), {}},
         RoundTripCase{"int_min", std::numeric_limits<int>::min(), {}},
@@ -80,10 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"int64_max", std::numeric_limits<qlonglong>::max(), {}},
         RoundTripCase{"int64_min", std::numeric_limits<qlonglong>::min(), {}},
         RoundTripCase{"uint_small_widens_to_int", QVariant(5u), QVariant(5)},
-        RoundTripCase{"uint_two_pow_31_widens_to_int64", QVariant(2147483648u), QVariant(kTwoPow31)},
-        RoundTripCase{"ulonglong_fitting_int64", QVariant(qulonglong(kTwoPow31)), QVariant(kTwoPow31)},
-        RoundTripCase{"double", 3.25, {}},
-        RoundTripCase{"double_negative_zero", -0.0, {}},
+        RoundTripCase{"uint_two_pow_31_widens_to_int64", QVariant(2147483648u),
+                      QVariant(kTwoPow31)},
+        RoundTripCase{"ulonglong_fitting_int64", QVariant(qulonglong(kTwoPow31)),
+                      QVariant(kTwoPow31)},
+        RoundTripCase{"double", 3.25, {}}, RoundTripCase{"double_negative_zero", -0.0, {}},
         RoundTripCase{"double_infinity", std::numeric_limits<double>::infinity(), {}},
         RoundTripCase{"double_nan", std::numeric_limits<double>::quiet_NaN(), {}},
         RoundTripCase{"float_widens_to_double", QVariant(1.5f), QVariant(1.5)},
@@ -126,7 +127,8 @@ TEST(StandardCodecWire, UsesTheStandardLayout) {
   EXPECT_EQ(StandardMessageCodec::encode(QVariantList{true, 1.5}),
             bytes({0x0c, 0x02, 0x01, 0x06, 0x00, 0x00, 0x00, 0x00}) + oneAndAHalf);
   EXPECT_EQ(StandardMessageCodec::encode(QString(253, 'a')).left(2), bytes({0x07, 0xfd}));
-  EXPECT_EQ(StandardMessageCodec::encode(QString(254, 'a')).left(4), bytes({0x07, 0xfe, 0xfe, 0x00}));
+  EXPECT_EQ(StandardMessageCodec::encode(QString(254, 'a')).left(4),
+            bytes({0x07, 0xfe, 0xfe, 0x00}));
   EXPECT_EQ(StandardMessageCodec::encode(QString(65535, 'a')).left(4),
             bytes({0x07, 0xfe, 0xff, 0xff}));
   EXPECT_EQ(StandardMessageCodec::encode(QString(65536, 'a')).left(6),
@@ -150,16 +152,15 @@ TEST_P(StandardCodecUnsupported, ThrowsCodecError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StandardCodecUnsupported,
-    ::testing::Values(
-        UnsupportedCase{"date", QDate(2024, 5, 1)},
-        UnsupportedCase{"point", QPointF(1, 2)},
-        UnsupportedCase{"url", QUrl("https://example.org")},
-        UnsupportedCase{"hash_map", QVariantHash{{"a", 1}}},
-        UnsupportedCase{"ulonglong_above_int64",
-                        QVariant(std::numeric_limits<qulonglong>::max())},
-        UnsupportedCase{"inside_list", QVariantList{1, QDate(2024, 5, 1)}},
-        UnsupportedCase{"inside_map_in_list",
-                        QVariantList{QVariantMap{{"when", QDate(2024, 5, 1)}}}}),
+    ::testing::Values(UnsupportedCase{"date", QDate(2024, 5, 1)},
+                      UnsupportedCase{"point", QPointF(1, 2)},
+                      UnsupportedCase{"url", QUrl("https://example.org")},
+                      UnsupportedCase{"hash_map", QVariantHash{{"a", 1}}},
+                      UnsupportedCase{"ulonglong_above_int64",
+                                      QVariant(std::numeric_limits<qulonglong>::max())},
+                      UnsupportedCase{"inside_list", QVariantList{1, QDate(2024, 5, 1)}},
+                      UnsupportedCase{"inside_map_in_list",
+                                      QVariantList{QVariantMap{{"when", QDate(2024, 5, 1)}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MalformedCase {
@@ -178,8 +179,7 @@ TEST_P(StandardCodecMalformed, ThrowsCodecError) {
 INSTANTIATE_TEST_SUITE_P(
     Values, StandardCodecMalformed,
     ::testing::Values(
-        MalformedCase{"empty", QByteArray()},
-        MalformedCase{"unknown_tag_5", bytes({0x05})},
+        MalformedCase{"empty", QByteArray()}, MalformedCase{"unknown_tag_5", bytes({0x05})},
         MalformedCase{"unknown_tag_255", bytes({0xff})},
         MalformedCase{"int32_short", bytes({0x03, 0x01, 0x00, 0x00})},
         MalformedCase{"int64_short", bytes({0x04, 0, 0, 0, 0, 0, 0, 0})},
@@ -197,12 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StandardCodecMalformed, EveryCutOfAValidMessageThrows) {
-  const QByteArray whole = StandardMessageCodec::encode(QVariantMap{
-      {"a", QVariantList{1, qlonglong(2), 3.5, QString("text"), QByteArray("\0\0", 2)}},
-      {"b", QVariantMap{{"c", textOfBytes(300)}, {"d", true}}}});
+  const QByteArray whole = StandardMessageCodec::encode(
+      QVariantMap{{"a", QVariantList{1, qlonglong(2), 3.5, QString("text"), QByteArray("\0\0", 2)}},
+                  {"b", QVariantMap{{"c", textOfBytes(300)}, {"d", true}}}});
   ASSERT_NO_THROW((void)StandardMessageCodec::decode(whole));
   for (qsizetype size = 0; size < whole.size(); ++size) {
-    EXPECT_THROW((void)StandardMessageCodec::decode(whole.left(size)), CodecError) << "cut at " << size;
+    EXPECT_THROW((void)StandardMessageCodec::decode(whole.left(size)), CodecError)
+        << "cut at " << size;
   }
 }
 

@@ -15,8 +15,8 @@ namespace enginetest {
 // posted now runs after all of them: absence of a delivery can be checked without waiting.
 inline bool drainUiQueue() {
   auto reached = std::make_shared<bool>(false);
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
   return testsupport::waitUntil([reached] { return *reached; });
 }
 

@@ -1,5 +1,5 @@
-#include "platform/reactive/completer.h"
 #include "platform/reactive/controller.h"
+#include "platform/reactive/completer.h"
 #include "platform/reactive/controller_registry.h"
 #include "platform/reactive/owner_scope.h"
 #include "platform/runtime/errors.h"
@@ -62,7 +62,8 @@ TEST_F(ControllerTest, RegistryFindsByTypeAndTag) {
 
   ASSERT_NE(registry.find<RecordingController>(), nullptr);
   EXPECT_EQ(registry.find<RecordingController>()->name(), QStringLiteral("plain"));
-  EXPECT_EQ(registry.get<RecordingController>(QStringLiteral("home")).name(), QStringLiteral("tagged"));
+  EXPECT_EQ(registry.get<RecordingController>(QStringLiteral("home")).name(),
+            QStringLiteral("tagged"));
   EXPECT_EQ(registry.find<OtherController>()->name(), QStringLiteral("other"));
   EXPECT_EQ(registry.find<OtherController>(QStringLiteral("home")), nullptr);
   EXPECT_THROW((void)registry.get<OtherController>(QStringLiteral("home")), runtime::StateError);

@@ -6,6 +6,8 @@
 namespace reactive::testing {
 
 // Runs pending deleteLater calls: processEvents outside QCoreApplication::exec leaves them.
-inline void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void runDeferredDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 }  // namespace reactive::testing

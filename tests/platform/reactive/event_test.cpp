@@ -15,7 +15,8 @@ namespace {
 TEST(EventTest, BroadcastsInSubscriptionOrderUntilUnsubscribed) {
   Event<int> event;
   std::vector<QString> calls;
-  const auto first = event.subscribe([&calls](int v) { calls.push_back(QStringLiteral("a%1").arg(v)); });
+  const auto first =
+      event.subscribe([&calls](int v) { calls.push_back(QStringLiteral("a%1").arg(v)); });
   event.subscribe([&calls](int v) { calls.push_back(QStringLiteral("b%1").arg(v)); });
   event.subscribe([&calls](int v) { calls.push_back(QStringLiteral("c%1").arg(v)); });
 

@@ -70,13 +70,13 @@ TEST(ObservableListTest, ReportsEachChangeAfterItHappened) {
     contents.push_back(list.items());
   });
 
-  list.append(4);                                     // 1 2 3 4
-  list.insert(0, 0);                                  // 0 1 2 3 4
-  list.removeAt(1, 2);                                // 0 3 4
-  list.replace(1, 3);                                 // unchanged: not reported
-  list.replace(1, 9);                                 // 0 9 4
-  list.removeAt(0, 0);                                // nothing: not reported
-  list.reset({7, 8});                                 // 7 8
+  list.append(4);       // 1 2 3 4
+  list.insert(0, 0);    // 0 1 2 3 4
+  list.removeAt(1, 2);  // 0 3 4
+  list.replace(1, 3);   // unchanged: not reported
+  list.replace(1, 9);   // 0 9 4
+  list.removeAt(0, 0);  // nothing: not reported
+  list.reset({7, 8});   // 7 8
   list.clear();
 
   const std::vector<ListChange> expected{{Kind::Inserted, 3, 1}, {Kind::Inserted, 0, 1},

@@ -144,7 +144,7 @@ TEST(TrackedBuilderTest, AChangeAfterTheViewIsGoneRebuildsNothing) {
     return label(QString::number(score.value()));
   });
   score.set(1);  // a rebuild is pending ...
-  delete view;        // ... when the view goes
+  delete view;   // ... when the view goes
   settle();
   score.set(2);
   settle();

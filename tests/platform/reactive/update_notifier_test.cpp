@@ -1,5 +1,5 @@
-#include "platform/reactive/builder_view.h"
 #include "platform/reactive/update_notifier.h"
+#include "platform/reactive/builder_view.h"
 
 #include "tests/platform/reactive/deferred_deletes.h"
 #include "tests/support/event_loop.h"

@@ -19,7 +19,8 @@ using testing::WaitingGuard;
 
 class MiddlewareTest : public ::testing::Test {
  protected:
-  std::shared_ptr<Middleware> guard(const QString& name, int priority, DecidingGuard::Decide decide) {
+  std::shared_ptr<Middleware> guard(const QString& name, int priority,
+                                    DecidingGuard::Decide decide) {
     return std::make_shared<DecidingGuard>(name, priority, journal_, std::move(decide));
   }
 
@@ -33,7 +34,9 @@ class MiddlewareTest : public ::testing::Test {
     reactive::testing::runDeferredDeletes();
   }
 
-  void build(RouteTable table) { navigator_ = std::make_unique<Navigator>(std::move(table), registry_); }
+  void build(RouteTable table) {
+    navigator_ = std::make_unique<Navigator>(std::move(table), registry_);
+  }
 
   std::shared_ptr<QStringList> journal_ = std::make_shared<QStringList>();
   reactive::ControllerRegistry registry_;
@@ -59,7 +62,8 @@ TEST_F(MiddlewareTest, GuardsRunInPriorityOrderAndARedirectRunsTheTargetsGuards)
   Q_UNUSED(navigation);
 
   // "late" never ran, and the admin route's binding neither.
-  EXPECT_EQ(*journal_, (QStringList{"first /admin/users", "auth /admin/users", "login /login?next=admin"}));
+  EXPECT_EQ(*journal_,
+            (QStringList{"first /admin/users", "auth /admin/users", "login /login?next=admin"}));
   const Route top = *navigator_->top();
   EXPECT_EQ(top.name, QStringLiteral("/login"));
   EXPECT_EQ(top.parameter("next"), QStringLiteral("admin"));

@@ -1,5 +1,5 @@
-#include "platform/reactive/controller_registry.h"
 #include "platform/routing/navigator.h"
+#include "platform/reactive/controller_registry.h"
 #include "platform/routing/not_found_page.h"
 #include "tests/platform/reactive/deferred_deletes.h"
 #include "tests/platform/routing/test_pages.h"
@@ -86,9 +86,9 @@ TEST_F(NavigatorTest, PushedRouteHandsItsPopResultToThePusher) {
 
 TEST_F(NavigatorTest, RouteControllersLiveFromBindingUntilTheRouteIsPopped) {
   go(navigator_->push("/match/1"));
-  std::weak_ptr<reactive::Controller> controller =
-      registry_.get<RecordingController>().keepAlive();
-  ASSERT_TRUE(testsupport::waitUntil([&] { return registry_.get<RecordingController>().isReady(); }, 2s));
+  std::weak_ptr<reactive::Controller> controller = registry_.get<RecordingController>().keepAlive();
+  ASSERT_TRUE(
+      testsupport::waitUntil([&] { return registry_.get<RecordingController>().isReady(); }, 2s));
 
   navigator_->pop();
 
@@ -153,7 +153,7 @@ TEST_F(NavigatorTest, ObserversSeeEveryChangeOfTheTopRoute) {
     seen.push_back({change.kind, change.current.location,
                     change.previous ? change.previous->location : QStringLiteral("-")});
   }
-  const std::vector<Seen> expected{{Kind::Reset, "/", "-"},   {Kind::Push, "/a", "/"},
+  const std::vector<Seen> expected{{Kind::Reset, "/", "-"},     {Kind::Push, "/a", "/"},
                                    {Kind::Replace, "/b", "/a"}, {Kind::Push, "/c", "/b"},
                                    {Kind::Pop, "/b", "/c"},     {Kind::Reset, "/a", "/b"}};
   EXPECT_TRUE(seen == expected);

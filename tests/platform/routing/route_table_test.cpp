@@ -1,5 +1,5 @@
-#include "platform/routing/location.h"
 #include "platform/routing/route_table.h"
+#include "platform/routing/location.h"
 #include "platform/runtime/errors.h"
 
 #include <QLabel>
@@ -15,7 +15,8 @@ Page page(const QString& name) {
 
 RouteTable table() {
   RouteTable table;
-  for (const char* name : {"/", "/match", "/match/:id", "/match/new", "/u/:name", "/team/:id/player/:player"}) {
+  for (const char* name :
+       {"/", "/match", "/match/:id", "/match/new", "/u/:name", "/team/:id/player/:player"}) {
     table.add(page(QString::fromLatin1(name)));
   }
   return table;
@@ -35,7 +36,10 @@ TEST(RouteTableTest, MatchesNamesParametersAndQueries) {
       {"/match/", "/match", {}, true},
       {"/match/42", "/match/:id", {{"id", "42"}}, true},
       {"/match/new", "/match/new", {}, true},  // the literal page wins over the parameter
-      {"/match/42?tab=events&q=a%20b#top", "/match/:id", {{"id", "42"}, {"tab", "events"}, {"q", "a b"}}, true},
+      {"/match/42?tab=events&q=a%20b#top",
+       "/match/:id",
+       {{"id", "42"}, {"tab", "events"}, {"q", "a b"}},
+       true},
       {"/match/42?id=7", "/match/:id", {{"id", "42"}}, true},  // the path parameter hides the query
       {"/u/J%C3%BCrgen", "/u/:name", {{"name", QString::fromUtf8("Jürgen")}}, true},
       {"/team/3/player/9", "/team/:id/player/:player", {{"id", "3"}, {"player", "9"}}, true},

@@ -28,9 +28,10 @@ inline Page labelPage(const QString& name) {
 
 // A binding that puts a RecordingController named after the route's location.
 inline std::shared_ptr<Binding> recordingBinding(std::shared_ptr<QStringList> journal) {
-  return FunctionBinding::make([journal](reactive::ControllerRegistry& registry, const Route& route) {
-    registry.put(std::make_unique<RecordingController>(route.location, journal));
-  });
+  return FunctionBinding::make(
+      [journal](reactive::ControllerRegistry& registry, const Route& route) {
+        registry.put(std::make_unique<RecordingController>(route.location, journal));
+      });
 }
 
 // A guard that writes its name into a journal and answers what `decide` says.
@@ -39,7 +40,10 @@ class DecidingGuard final : public Middleware {
   using Decide = std::function<std::optional<QString>(const Route&)>;
 
   DecidingGuard(QString name, int priority, std::shared_ptr<QStringList> journal, Decide decide)
-      : name_(std::move(name)), priority_(priority), journal_(std::move(journal)), decide_(std::move(decide)) {}
+      : name_(std::move(name)),
+        priority_(priority),
+        journal_(std::move(journal)),
+        decide_(std::move(decide)) {}
 
   [[nodiscard]] int priority() const override { return priority_; }
 
@@ -58,7 +62,9 @@ class DecidingGuard final : public Middleware {
 // A guard that answers only when the test completes its answer.
 class WaitingGuard final : public Middleware {
  public:
-  [[nodiscard]] QCoro::Task<std::optional<QString>> redirect(const Route&) override { co_return co_await answer; }
+  [[nodiscard]] QCoro::Task<std::optional<QString>> redirect(const Route&) override {
+    co_return co_await answer;
+  }
 
   reactive::Completer<std::optional<QString>> answer;
 };

@@ -47,7 +47,9 @@ constexpr int kExtraUnderThisCompiler = 1;
 constexpr int kExtraUnderThisCompiler = 0;
 #endif
 
-TEST(BracedAwaiterTest, ANamedAwaiterIsDestroyedOnce) { EXPECT_EQ(extraDestructions(&namedFirst), 0); }
+TEST(BracedAwaiterTest, ANamedAwaiterIsDestroyedOnce) {
+  EXPECT_EQ(extraDestructions(&namedFirst), 0);
+}
 
 // When this fails, the compiler was fixed and the naming rule can go.
 TEST(BracedAwaiterTest, ABracedAwaiterInTheAwaitIsDestroyedTwiceUnderGcc12) {

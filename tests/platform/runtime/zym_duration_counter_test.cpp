@@ -21,7 +21,8 @@ class ZymDurationCounterTest : public ::testing::Test {
 
   [[nodiscard]] ZymDurationCounter counterAt(std::int64_t startUs) {
     nowUs_ = startUs;
-    return ZymDurationCounter([this] { return datetime::DateTime::fromMicrosecondsSinceEpoch(nowUs_); });
+    return ZymDurationCounter(
+        [this] { return datetime::DateTime::fromMicrosecondsSinceEpoch(nowUs_); });
   }
 
   std::int64_t nowUs_ = 0;
@@ -37,12 +38,10 @@ TEST_F(ZymDurationCounterTest, ReportsWholeMillisecondsAndWarnsOnlyAboveALimitAb
     bool warned;
   };
   const Case cases[] = {
-      {1'999, 0, 1, false},
-      {5'000'000, 0, 5'000, false},  // no limit: never coloured
-      {100'000, 100, 100, false},    // exactly at the limit is not too long
-      {100'400, 100, 100, true},     // judged on the full duration
-      {250'000, 100, 250, true},
-      {50'000, 100, 50, false},
+      {1'999, 0, 1, false},       {5'000'000, 0, 5'000, false},  // no limit: never coloured
+      {100'000, 100, 100, false},  // exactly at the limit is not too long
+      {100'400, 100, 100, true},   // judged on the full duration
+      {250'000, 100, 250, true},  {50'000, 100, 50, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elapsedUs);

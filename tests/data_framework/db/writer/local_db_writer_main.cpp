@@ -19,9 +19,9 @@
 #include <memory>
 
 #include "data_framework/db/zym_local_db.h"
+#include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_field.h"
-#include "data_framework/provider/zym_data_provider.h"
 #include "tests/data_framework/db/writer/unsynced_write_vfs.h"
 #include "tests/support/declared_record.h"
 
