@@ -1,29 +1,18 @@
 #include "data_framework/provider/zym_login_response.h"
 
+#include "data_framework/transport/zym_call_support.h"
+
 namespace zym {
-namespace {
-
-QString textOf(const nlohmann::ordered_json& value) {
-  if (value.is_null()) {
-    return {};
-  }
-  if (value.is_string()) {
-    return QString::fromStdString(value.get<std::string>());
-  }
-  return QString::fromStdString(value.dump());
-}
-
-}  // namespace
 
 void ZymLoginResponse::fromJson(const nlohmann::ordered_json& json) {
   *this = ZymLoginResponse{};
   if (!json.is_object()) {
     return;
   }
-  token = textOf(json.value("token", nlohmann::ordered_json()));
+  token = detail::zymJsonText(json.value("token", nlohmann::ordered_json()));
   const auto error = json.find("isError");
   isError = error != json.end() && error->is_boolean() && error->get<bool>();
-  errorMessage = textOf(json.value("errorMessage", nlohmann::ordered_json()));
+  errorMessage = detail::zymJsonText(json.value("errorMessage", nlohmann::ordered_json()));
   const auto code = json.find("errorCode");
   errorCode = code != json.end() && code->is_number() ? code->get<int>() : 0;
   const auto anonymous = json.find("isAnonymous");

@@ -5,9 +5,8 @@
 #include "platform/runtime/debug_print.h"
 
 namespace zym::detail {
-namespace {
 
-QString queryText(const nlohmann::ordered_json& value) {
+QString zymJsonText(const nlohmann::ordered_json& value) {
   if (value.is_null()) {
     return {};
   }
@@ -16,8 +15,6 @@ QString queryText(const nlohmann::ordered_json& value) {
   }
   return QString::fromStdString(value.dump());
 }
-
-}  // namespace
 
 QUrl zymUrlWithQuery(const QString& url, const nlohmann::ordered_json& params) {
   QUrl address(url);
@@ -30,7 +27,7 @@ QUrl zymUrlWithQuery(const QString& url, const nlohmann::ordered_json& params) {
     if (!query.isEmpty()) {
       query += '&';
     }
-    query += key + '=' + QUrl::toPercentEncoding(queryText(value));
+    query += key + '=' + QUrl::toPercentEncoding(zymJsonText(value));
   };
   for (auto it = params.begin(); it != params.end(); ++it) {
     const QByteArray key = QUrl::toPercentEncoding(QString::fromStdString(it.key()));

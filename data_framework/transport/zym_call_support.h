@@ -15,6 +15,9 @@ namespace zym::detail {
 // Helpers shared by the single and the object-API call paths.
 
 // The address with the JSON map's members appended as query parameters.
+// A JSON value as text: null is empty, a text is itself, anything else its JSON form.
+[[nodiscard]] QString zymJsonText(const nlohmann::ordered_json& value);
+
 [[nodiscard]] QUrl zymUrlWithQuery(const QString& url, const nlohmann::ordered_json& params);
 
 // Copies the headers into the request, in order.
