@@ -1,11 +1,8 @@
 #include "platform/reactive/builder_view.h"
 
-#include "platform/runtime/uncaught_errors.h"
+#include "platform/reactive/queued_once.h"
 
-#include <QMetaObject>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace reactive {
 
@@ -28,22 +25,7 @@ void BuilderView::rebuild() {
 }
 
 void BuilderView::rebuildLater() {
-  if (rebuildPending_) {
-    return;
-  }
-  rebuildPending_ = true;
-  // Queued on this view: one destroyed meanwhile is never built again.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        rebuildPending_ = false;
-        try {
-          rebuild();
-        } catch (...) {
-          runtime::reportUncaughtError(runtime::ErrorOrigin::Framework, std::current_exception());
-        }
-      },
-      Qt::QueuedConnection);
+  runOnceOnNextTurn(this, rebuildPending_, [this] { rebuild(); });
 }
 
 void BuilderView::rebuildOn(UpdateNotifier& notifier, const QStringList& keys) {

@@ -1,10 +1,8 @@
 #include "platform/reactive/data_listener.h"
 
-#include "platform/runtime/uncaught_errors.h"
+#include "platform/reactive/queued_once.h"
 
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace reactive {
 namespace {
@@ -86,25 +84,8 @@ QWidget* DataListener::buildAndListen() {
 
 void DataListener::onChange() {
   cached_ = nullptr;
-  if (rebuildPending_) {
-    return;
-  }
-  rebuildPending_ = true;
-  // Queued on this widget: a view destroyed meanwhile is never built again.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (!rebuildPending_) {
-          return;
-        }
-        try {
-          build();
-        } catch (...) {
-          // A failing build must not unwind into the event loop; the old content stays.
-          runtime::reportUncaughtError(runtime::ErrorOrigin::Framework, std::current_exception());
-        }
-      },
-      Qt::QueuedConnection);
+  // A build meanwhile clears the flag and so cancels this one.
+  runOnceOnNextTurn(this, rebuildPending_, [this] { build(); });
 }
 
 void DataListener::subscribe(ReadTracking::TrackedSet notifiers) {
