@@ -1,11 +1,10 @@
 #pragma once
 
+#include "data_framework/records/guid.h"
+
 #include <QString>
 
 namespace model {
-
-// The all-zero GUID the server writes for "no record".
-inline constexpr QStringView kEmptyGuid = u"00000000-0000-0000-0000-000000000000";
 
 // The id part of a reference text: a reference may carry ".<TypeName>" after the id, and only
 // the part before the first point is the id.
@@ -14,11 +13,11 @@ inline constexpr QStringView kEmptyGuid = u"00000000-0000-0000-0000-000000000000
   return point < 0 ? reference : reference.left(point);
 }
 
-// True when the text names a record: not empty and not the all-zero GUID (after the id part
-// is taken).
+// True when the text names a record: its id part is not empty and not the all-zero GUID the
+// server writes for "no record".
 [[nodiscard]] inline bool holdsId(const QString& reference) {
   const QString id = idPart(reference);
-  return !id.isEmpty() && id != kEmptyGuid;
+  return !id.isEmpty() && id != zym::Guid::emptyGuid();
 }
 
 // An object reference "<id>.<TypeName>", parsed at the first point; the type name is empty

@@ -83,7 +83,7 @@ class ZymBaseController : public reactive::Controller {
   [[nodiscard]] bool autoSelectFirstItem() const { return autoSelectFirstItem_; }
   void setAutoSelectFirstItem(bool value) { autoSelectFirstItem_ = value; }
   [[nodiscard]] bool autoRepeat() const { return autoRepeat_; }
-  void setAutoRepeate(bool value) { autoRepeat_ = value; }
+  void setAutoRepeat(bool value) { autoRepeat_ = value; }
   [[nodiscard]] int autoRepeatCount() const { return autoRepeatCount_; }
   void setAutoRepeateCount(int value) { autoRepeatCount_ = value; }
   // Reference paths read with list requests and favourites; none: every path of the type.

@@ -256,20 +256,4 @@ QStringList ZymDataClient::getCachedItemIds(const ZymItemType& type) const {
   return entry(type).cache_.keys();
 }
 
-void ZymDataClient::resetForTesting() {
-  for (auto& [type, typeEntry] : entries_) {
-    typeEntry->prototype_.reset();
-    typeEntry->fieldList_.clear();
-    typeEntry->predefinedList_.clear();
-    typeEntry->params_ = ZymParamList{};
-    typeEntry->cache_.clear();
-    typeEntry->subtypes_.reset();
-  }
-  registrationOrder_.clear();
-  byTypeName_.clear();
-  byServerName_.clear();
-  serverNamesInOrder_.clear();
-  enumValues_.clear();
-}
-
 }  // namespace zym

@@ -147,9 +147,6 @@ class ZymDataClient final {
   [[nodiscard]] ZymTypeEntry& entry(const ZymItemType& type) const;
   // The same entry, shared: what a record holds.
   [[nodiscard]] std::shared_ptr<ZymTypeEntry> sharedEntry(const ZymItemType& type) const;
-  // Forgets registrations, parameters, enumeration values and cached items (tests). Entries
-  // themselves stay, so records made earlier remain safe to use.
-  void resetForTesting();
 
  private:
   friend class ZymDataContext;

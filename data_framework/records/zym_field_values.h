@@ -41,11 +41,6 @@ class ZymFieldValues final {
   [[nodiscard]] const ZymValue* find(const ZymDataField& field) const;
   void set(const ZymDataField& field, ZymValue value);
 
-  template <class Visitor>
-  void forEach(Visitor&& visit) const {
-    for (const Entry& entry : entries_) visit(entry.name, entry.value);
-  }
-
   // Fields that a partial read did not request, in the order they were marked.
   [[nodiscard]] const QStringList& unrequestedFields() const { return unrequested_; }
   [[nodiscard]] bool isUnrequested(const QString& name) const;

@@ -338,6 +338,8 @@ class Generator:
         n = f'{self.field_const(f)}.name()'
         if kind == 'String':
             ml = f['maxLength']
+            if f['presentation']:
+                return f'std::make_shared<zym::ZymDataStringField>({n}, {ml}, {sc.cpp_string(f["presentation"])})'
             return f'std::make_shared<zym::ZymDataStringField>({n}, {ml})' if ml else \
                 f'std::make_shared<zym::ZymDataStringField>({n})'
         if kind == 'Int':

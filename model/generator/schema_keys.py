@@ -38,7 +38,7 @@ PREDEFINED = {'accessor': REQUIRED, 'id': REQUIRED}
 FIELD_COMMON = {'name': REQUIRED, 'kind': REQUIRED, 'primaryKey': False}
 # The options each kind takes besides the common keys; an option of another kind is an error.
 FIELD_OPTIONS = {
-    'String': {'maxLength': 0},
+    'String': {'maxLength': 0, 'presentation': ''},
     'Int': {},
     'Bool': {},
     'Double': {'decimals': REQUIRED},

@@ -13,6 +13,7 @@
 #include "tests/support/backend_provider.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scoped_data_context.h"
+#include "tests/support/test_records.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -28,19 +29,9 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-class UiTeam final : public ZymDataItem {
- public:
-  void initialize() override {
-    addField(std::make_shared<ZymDataStringField>("id"), true);
-    addField(std::make_shared<ZymDataStringField>("name"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("UiTeam"); }
-  [[nodiscard]] QString apiRequestItems() const override { return QStringLiteral("/Api/UiTeam"); }
-  [[nodiscard]] ZymDataItemPtr getNewObject() const override { return std::make_shared<UiTeam>(); }
-  [[nodiscard]] QString id() const override { return stringValue(QStringLiteral("id")); }
-};
+using testrecords::City;
 
-class TeamList final : public ZymDataUI<ZymDataController<UiTeam>> {
+class TeamList final : public ZymDataUI<ZymDataController<City>> {
  public:
   explicit TeamList(std::optional<ZymDataControllerMode> mode = std::nullopt)
       : ZymDataUI({.requestOnInit = false, .controllerMode = mode}) {
@@ -51,7 +42,7 @@ class TeamList final : public ZymDataUI<ZymDataController<UiTeam>> {
   using ZymBaseController::setItems;
 };
 
-constexpr auto kTeams = "/Api/UiTeam";
+constexpr auto kTeams = "/Api/City";
 
 [[nodiscard]] QCoro::Task<> loadNextThenMark(TeamList* list, std::shared_ptr<bool> done) {
   co_await list->loadNext();
@@ -64,13 +55,13 @@ class ZymDataUITest : public ::testing::Test {
     ZymRetryClock::install(&testsupport::noWait, [] { return 0.5; });
     ASSERT_TRUE(server_.start());
     provider_ = testsupport::providerFor(server_);
-    testsupport::registerTypes<UiTeam>(provider_, server_);
+    testsupport::registerTypes<City>(provider_, server_);
     std::vector<json> teams;
     for (int i = 0; i < 60; ++i) {
       teams.push_back({{"id", QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
                        {"name", "team"}});
     }
-    server_.putRecords("UiTeam", teams);
+    server_.putRecords("City", teams);
   }
 
   void TearDown() override { server_.stop(); }
@@ -171,7 +162,7 @@ TEST_F(ZymDataUITest, WithoutATotalPagesAreAskedUpToAThousandItems) {
     TeamList list;
     ZymRecordList items;
     for (int i = 0; i < c.listed; ++i) {
-      items.push_back(std::make_shared<UiTeam>());
+      items.push_back(std::make_shared<City>());
     }
     list.setItems(items);
     ASSERT_FALSE(list.totalCount().has_value());

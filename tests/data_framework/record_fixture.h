@@ -1,8 +1,6 @@
 #pragma once
 
-#include "tests/support/declared_record.h"
-
-// Record types of every field kind and a registry set up from scratch for each test.
+// A registry set up from scratch for each test, with record types of every field kind.
 
 #include "data_framework/provider/zym_data_provider.h"
 #include "data_framework/records/zym_data_client.h"
@@ -10,8 +8,11 @@
 #include "data_framework/records/zym_data_table.h"
 #include "data_framework/records/zym_enum.h"
 #include "data_framework/records/zym_field_usage.h"
+#include "model/enums/enum_localization.h"
 #include "platform/runtime/debug_print.h"
+#include "tests/support/declared_record.h"
 #include "tests/support/scoped_data_context.h"
+#include "tests/support/test_records.h"
 
 #include <gtest/gtest.h>
 
@@ -33,150 +34,26 @@ namespace recordtest {
 
 using json = nlohmann::ordered_json;
 
-class MatchState final : public zym::ZymEnum {
- public:
-  using ZymEnum::ZymEnum;
-  static inline bool russian = false;
-  static std::shared_ptr<MatchState> none() {
-    return make<MatchState>(0, russian ? "Нет" : "None");
-  }
-  static std::shared_ptr<MatchState> live() {
-    return make<MatchState>(1, russian ? "Идёт" : "Live");
-  }
-  static std::shared_ptr<MatchState> over() {
-    return make<MatchState>(2, russian ? "Окончен" : "Over");
-  }
-  void initialize() override { setAllValues<MatchState>({none(), over(), live()}); }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("MatchState"); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override { return none(); }
-};
+// The record types of the framework tests, generated from the tests' schema: a city, a team
+// with one field of every kind and a table part of players, an extensible file record with an
+// image subtype, an album of files, a type whose primary key has a length limit, and two
+// enumerations.
+using testrecords::Album;
+using testrecords::City;
+using testrecords::Colour;
+using testrecords::FileRecord;
+using testrecords::ImageRecord;
+using testrecords::MatchState;
+using testrecords::Player;
+using testrecords::ShortCode;
+using testrecords::Team;
 
-class Colour final : public zym::ZymEnum {
- public:
-  using ZymEnum::ZymEnum;
-  static std::shared_ptr<Colour> none() { return make<Colour>(0, "None"); }
-  static std::shared_ptr<Colour> red() { return make<Colour>(1, "Red"); }
-  void initialize() override { setAllValues<Colour>({none(), red()}); }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("Colour"); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override { return none(); }
-};
-
+// One-off types of a test that checks a behaviour no schema option states.
 template <class Self>
 using Declared = testsupport::DeclaredRecord<Self>;
 
-class City final : public Declared<City> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("City"); }
-  [[nodiscard]] QString toString() const override { return stringValue("name"); }
-};
-
-class Team;
-
-class Player final : public Declared<Player> {
- public:
-  void initialize() override;
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("Player"); }
-};
-
-class Team final : public Declared<Team> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name", 0, "Team name"));
-    addField(std::make_shared<zym::ZymDataStringField>("code", 4));
-    addField(std::make_shared<zym::ZymDataIntField>("rank"));
-    addField(std::make_shared<zym::ZymDataDoubleField>("rating"));
-    addField(std::make_shared<zym::ZymDataDoubleField>("latitude", 8));
-    addField(std::make_shared<zym::ZymDataBoolField>("active"));
-    addField(std::make_shared<zym::ZymDataDateField>("founded", true, false));
-    addField(std::make_shared<zym::ZymDataDateField>("kickoff", false, true));
-    addField(std::make_shared<zym::ZymDataDateField>("createdAt"));
-    addField(std::make_shared<zym::ZymDataBinaryField>("logo"));
-    addField(std::make_shared<zym::ZymDataReferenceField>("cityId", zym::ZymItemType::of<City>()));
-    addField(std::make_shared<zym::ZymDataUntypedReferenceField>("ownerRef",
-                                                                 zym::ZymItemType::of<City>()));
-    addField(std::make_shared<zym::ZymDataUntypedReferenceField>(
-        "anyRef", zym::ZymItemType::of<zym::ZymDataItem>()));
-    addField(std::make_shared<zym::ZymDataEnumReferenceField>("status",
-                                                              zym::ZymItemType::of<MatchState>()));
-    addField(std::make_shared<zym::ZymDataReferenceListField>("players",
-                                                              zym::ZymItemType::of<Player>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("Team"); }
-  [[nodiscard]] bool isFieldRequired(const QString& name) const override {
-    return name == "name" || name == "rank" || name == "status" || name == "players";
-  }
-  [[nodiscard]] QString toString() const override { return stringValue("name"); }
-  [[nodiscard]] zym::ZymDataTable<Player> players() { return {*this, "players"}; }
-};
-
-inline void Player::initialize() {
-  addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-  addField(std::make_shared<zym::ZymDataReferenceField>("ownerId", zym::ZymItemType::of<Team>()));
-  addField(std::make_shared<zym::ZymDataStringField>("name"));
-  addField(std::make_shared<zym::ZymDataIntField>("number"));
-}
-
-// Extensible: rows of its type may be replaced by the type their "extensionType" names.
-class FileRecord : public zym::ZymDataItem {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataStringField>("name"));
-    addField(std::make_shared<zym::ZymDataIntField>("width"));
-    addField(std::make_shared<zym::ZymDataStringField>("additionalProperties"));
-    addField(std::make_shared<zym::ZymDataStringField>("extensionType"));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("FileRecord"); }
-  [[nodiscard]] QString apiRequestItems() const override { return QStringLiteral("/Api/File"); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<FileRecord>();
-  }
-  [[nodiscard]] QString id() const override { return stringValue("id"); }
-  [[nodiscard]] bool isExtensible() const override { return true; }
-  [[nodiscard]] QString additionalDataField() const override {
-    return QStringLiteral("additionalProperties");
-  }
-  [[nodiscard]] QString extensionTypeField() const override {
-    return QStringLiteral("extensionType");
-  }
-};
-
-class ImageRecord final : public FileRecord {
- public:
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("ImageRecord"); }
-  [[nodiscard]] zym::ZymDataItemPtr getNewObject() const override {
-    return std::make_shared<ImageRecord>();
-  }
-};
-
-class Album final : public Declared<Album> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("id"), true);
-    addField(std::make_shared<zym::ZymDataReferenceField>("coverId",
-                                                          zym::ZymItemType::of<FileRecord>()));
-    addField(std::make_shared<zym::ZymDataReferenceListField>("files",
-                                                              zym::ZymItemType::of<FileRecord>()));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("Album"); }
-};
-
-// A type whose primary key is cut-proof although it has a maximum length.
-class ShortCode final : public Declared<ShortCode> {
- public:
-  void initialize() override {
-    addField(std::make_shared<zym::ZymDataStringField>("code", 4), true);
-    addField(std::make_shared<zym::ZymDataStringField>("label", 4));
-  }
-  [[nodiscard]] QString typeName() const override { return QStringLiteral("ShortCode"); }
-};
-
-// No primary key: never cached, equal only to itself.
+// No primary key: never cached, equal only to itself. The generator refuses such a type (every
+// server type has a key), so it is declared here.
 class Note final : public Declared<Note> {
  public:
   void initialize() override { addField(std::make_shared<zym::ZymDataStringField>("text")); }
@@ -204,8 +81,8 @@ class PrintCapture final {
   runtime::PrintSink previous_;
 };
 
-// Every test starts from an empty registry, a fixed zone three hours east of UTC and no
-// field-usage hooks.
+// Every test starts from an empty registry, a fixed zone three hours east of UTC, English
+// enumeration names and no field-usage hooks.
 class RecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -213,11 +90,13 @@ class RecordTest : public ::testing::Test {
     if (zone != nullptr) savedZone_ = std::string(zone);
     setenv("TZ", "ZYM-03:00", 1);
     tzset();
+    enum_localization::setLocalizationSource(
+        {.rootLocale = [] { return std::optional<QString>(QStringLiteral("en")); }});
     registerAll();
   }
 
   void TearDown() override {
-    MatchState::russian = false;
+    enum_localization::setLocalizationSource({});
     if (savedZone_) {
       setenv("TZ", savedZone_->c_str(), 1);
     } else {

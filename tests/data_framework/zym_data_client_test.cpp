@@ -56,7 +56,7 @@ TEST_F(DataClientTest, LookupsOfUnregisteredTypesFailWithTheirName) {
       EXPECT_STREQ(error.what(), c.message);
     }
   }
-  client().resetForTesting();
+  const testsupport::ScopedDataContext empty;  // nothing registered
   EXPECT_THROW((void)client().getNewObjectByTypeName("Team"), runtime::ArgumentError);
   try {
     (void)client().getNewObjectByTypeName("Team");
@@ -178,7 +178,7 @@ TEST_F(DataClientTest, ReferentFieldOfADottedPath) {
   };
   for (const Case& c :
        {Case{"cityId", "cityId"}, Case{"players", "players"}, Case{"players.ownerId", "ownerId"},
-        Case{"players.ownerId.cityId", "cityId"}, Case{"ownerRef", "ownerRef"},
+        Case{"players.ownerId.cityId", "cityId"}, Case{"sponsorId", "sponsorId"},
         Case{"cityId.name", nullptr}, Case{"status", nullptr}, Case{"name", nullptr},
         Case{"nope", nullptr}}) {
     const auto* field = client().getReferentFieldByFullPath(team, c.path);
@@ -192,7 +192,14 @@ TEST_F(DataClientTest, ReferentFieldOfADottedPath) {
 }
 
 TEST_F(DataClientTest, EnumerationsAreRebuiltOnlyWithANavigationContext) {
-  MatchState::russian = true;
+  std::optional<QString> locale = QStringLiteral("en");
+  enum_localization::setLocalizationSource({.rootLocale = [&locale] { return locale; }});
+  client().setNavigationContextProbe([] { return true; });
+  client().initializeEnums();
+  EXPECT_EQ(zym::ZymEnum::fromValue<MatchState>(1)->name(), "Live");
+
+  locale = QStringLiteral("ru");
+  client().setNavigationContextProbe([] { return false; });
   client().initializeEnums();
   EXPECT_EQ(zym::ZymEnum::fromValue<MatchState>(1)->name(), "Live");
   client().setNavigationContextProbe([] { return true; });

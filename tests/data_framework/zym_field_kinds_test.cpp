@@ -53,7 +53,7 @@ TEST_F(FieldKindsTest, EveryKindRoundTripsThroughJson) {
       {"kickoff", "1970-01-01T18:30:00", "1970-01-01T18:30:00.000Z"},
       {"logo", "AQID", "AQID"},
       {"cityId", "c-1", "c-1"},
-      {"ownerRef", "p-1.City", "p-1.City"},
+      {"sponsorId", "p-1.City", "p-1.City"},
       {"status", 2, 2},
   };
   for (const JsonCase& c : cases) {
@@ -143,12 +143,12 @@ TEST_F(FieldKindsTest, SetFieldValueNormalisesValues) {
   EXPECT_EQ(team.stringValue("code"), "ABCD");
   team.setFieldValue("name", QString(100, QLatin1Char('x')));
   EXPECT_EQ(team.stringValue("name").size(), 100);
-  team.setFieldValue("status", MatchState::over());
+  team.setFieldValue("status", MatchState::fromValue(2));
   EXPECT_EQ(team.getFieldValue("status"), ZymValue(2));
   team.setFieldValue("cityId", city);
   EXPECT_EQ(team.stringValue("cityId"), "c-1");
-  team.setFieldValue("ownerRef", city);
-  EXPECT_EQ(team.stringValue("ownerRef"), "c-1.City");
+  team.setFieldValue("sponsorId", city);
+  EXPECT_EQ(team.stringValue("sponsorId"), "c-1.City");
   team.setFieldValue("rank", 3.7);  // a real into an Int field is kept as it is
   EXPECT_EQ(team.getFieldValue("rank"), ZymValue(3.7));
 
@@ -275,11 +275,11 @@ TEST_F(FieldKindsTest, FormattedValues) {
   cachedCity("c-1", "Kazan");
   const auto team = fromJson(json{{"id", "t-1"},
                                   {"cityId", "c-1"},
-                                  {"ownerRef", "c-9.City"},
+                                  {"sponsorId", "c-9.City"},
                                   {"createdAt", "2024-03-07T10:00:00"},
                                   {"rank", 5}});
   EXPECT_EQ(team->getField("cityId").formattedValue(*team, "en"), "Kazan");
-  EXPECT_EQ(team->getField("ownerRef").formattedValue(*team, "en"), "c-9.City");
+  EXPECT_EQ(team->getField("sponsorId").formattedValue(*team, "en"), "c-9.City");
   EXPECT_EQ(team->getField("createdAt").formattedValue(*team, "ru"), "07.03.24");
   EXPECT_EQ(team->getField("founded").formattedValue(*team, "ru"), "");
   EXPECT_EQ(team->getField("rank").formattedValue(*team, "en"), "5");

@@ -103,7 +103,7 @@ TEST_F(FieldSlotTest, ASlotThatMissesItsFieldFailsRegistration) {
 }
 
 TEST_F(FieldSlotTest, ARecordOfAnUnregisteredTypeFailsAsByName) {
-  client().resetForTesting();
+  const testsupport::ScopedDataContext empty;  // nothing registered
   Fixture record;
   EXPECT_THROW((void)record.stringValue(Fixture::Field::code), zym::ZymDataException);
   EXPECT_THROW(record.setFieldValue(Fixture::Field::code, "x"), zym::ZymDataException);

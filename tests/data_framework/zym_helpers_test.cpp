@@ -160,7 +160,7 @@ TEST_F(HelpersTest, EmptyFieldHookMayUnsetItselfWhileItRuns) {
     ZymFieldUsage::onEmptyFieldAccess() = nullptr;
   };
   ZymFieldUsage::reportMissingReferent("Team", "cityId");
-  ZymFieldUsage::reportMissingReferent("Team", "ownerRef");
+  ZymFieldUsage::reportMissingReferent("Team", "sponsorId");
   EXPECT_EQ(calls, 1);
 }
 

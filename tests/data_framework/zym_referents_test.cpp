@@ -62,15 +62,15 @@ TEST_F(ReferentsTest, UntypedReferences) {
     bool nullWithAllowNull;
   };
   const Case cases[] = {
-      {"ownerRef", "c-1.City", typeid(City), true, false},
-      {"ownerRef", "c-1", typeid(City), false, true},  // no type part: the default type
-      {"ownerRef", "", typeid(City), false, true},
-      {"ownerRef", ".Team", typeid(Team), false, false},  // empty id: new record of its type
-      {"ownerRef", "t-9.Team", typeid(Team), false, true},
+      {"sponsorId", "c-1.City", typeid(City), true, false},
+      {"sponsorId", "c-1", typeid(City), false, true},  // no type part: the default type
+      {"sponsorId", "", typeid(City), false, true},
+      {"sponsorId", ".Team", typeid(Team), false, false},  // empty id: new record of its type
+      {"sponsorId", "t-9.Team", typeid(Team), false, true},
       // A type this program does not know: no failure, the default type.
-      {"ownerRef", "x-1.Stranger", typeid(City), false, true},
+      {"sponsorId", "x-1.Stranger", typeid(City), false, true},
       // Default type is the base record type: the first registered type stands in.
-      {"anyRef", "x-1", typeid(City), false, true},
+      {"anyId", "x-1", typeid(City), false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.stored);

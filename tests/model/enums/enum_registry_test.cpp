@@ -178,7 +178,7 @@ TEST_F(EnumTest, PaymentPurposeWithoutValueZeroKeepsAnUnknownInteger) {
 }
 
 TEST_F(EnumTest, UnregisteredEnumerationCannotBeRead) {
-  client().resetForTesting();
+  const testsupport::ScopedDataContext empty;  // nothing registered
   EXPECT_THROW((void)EMatchStatus::fromValue(5), zym::ZymDataException);
   EXPECT_THROW((void)EPaymentPurpose::fromValue(1), zym::ZymDataException);
 }
