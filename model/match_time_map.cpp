@@ -7,6 +7,7 @@
 #include "model/rule_set_item.h"
 #include "model/tournament.h"
 #include "model/tournament_stage.h"
+#include "model/user_item.h"
 
 #include <unordered_set>
 
@@ -33,14 +34,22 @@ PeriodRules rulesOf(const RuleSetItem& rules) {
           rules.penaltySeries()};
 }
 
+// The author's own rule set, when the author names one.
+std::shared_ptr<RuleSetItem> authorRules(const UserItem& author) {
+  return holdsId(author.ruleSetId()) ? author.ruleSet() : nullptr;
+}
+
+// An own rule set anywhere up the main-event chain wins; else the nearest author's.
 std::shared_ptr<RuleSetItem> tournamentChainRules(std::shared_ptr<Tournament> tournament) {
   std::unordered_set<QString> visited;
+  std::shared_ptr<RuleSetItem> author;
   while (tournament && !tournament->isEmpty()) {
     if (!visited.insert(tournament->id()).second) break;
     if (holdsId(tournament->ruleSetId())) return tournament->ruleSet();
+    if (!author && holdsId(tournament->userId())) author = authorRules(*tournament->user());
     tournament = tournament->mainTournament();
   }
-  return nullptr;
+  return author;
 }
 
 PeriodRules effectivePeriodRules(const MatchItem& match) {
@@ -49,6 +58,9 @@ PeriodRules effectivePeriodRules(const MatchItem& match) {
   if (!stage->isEmpty()) {
     if (holdsId(stage->ruleSetId())) return rulesOf(*stage->ruleSet());
     if (const auto rules = tournamentChainRules(stage->tournament())) return rulesOf(*rules);
+    if (holdsId(stage->userId())) {
+      if (const auto rules = authorRules(*stage->user())) return rulesOf(*rules);
+    }
     return {};
   }
   if (const auto rules = tournamentChainRules(match.tournament())) return rulesOf(*rules);

@@ -1,6 +1,8 @@
 // Periods on the minute scale, shown minutes with added time, and the score from events.
 #include "tests/model/domain/match_fixture.h"
 
+#include "model/user_item.h"
+
 namespace modeltest {
 namespace {
 
@@ -33,6 +35,21 @@ TEST_F(MatchTimeMap, RulesComeFromTheStageOrTheTournamentWhenTheMatchNamesNone) 
   stage("s-1", "Groups", 0)->setRuleSetId("r-stage");
   m->setTournamentStageId("s-1");
   EXPECT_EQ(m->timeMap().size(), 3u);
+
+  // Up the main-event chain an own rule set beats the nearest author's.
+  rules("r-author", 4, 12);
+  cached<model::UserItem>("u-author")->setRuleSetId("r-author");
+  auto child = cached<model::Tournament>("tour-child");
+  child->setUserId("u-author");
+  child->setMainTournamentId("tour-1");
+  auto chained = match("m2");
+  chained->setTournamentId("tour-child");
+  EXPECT_EQ(chained->timeMap().size(), 2u) << "the main event's own rules";
+  cup->setRuleSetId("");
+  EXPECT_EQ(chained->timeMap().size(), 4u) << "the author's rules";
+  child->setMainTournamentId("tour-child");
+  child->setUserId("");
+  EXPECT_EQ(chained->timeMap().at(2).lastMin, 90) << "a cycle ends the walk: the default";
 }
 
 TEST_F(MatchTimeMap, PeriodOfAMinuteAndTheEndOfAPeriod) {
