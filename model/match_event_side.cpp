@@ -48,12 +48,18 @@ MatchEventSide resolveMatchEventSide(const MatchEventSideInput& in) {
 }
 
 MatchEventSide MatchItem::eventSide(const zym::ZymDataItem& record) const {
+  // Records without some of the fields (a best player has no team or side) read them as unset.
+  const auto textOf = [&record](const QString& field) {
+    return record.findField(field) != nullptr ? record.stringValue(field) : QString();
+  };
   MatchEventSideInput in;
-  in.eventTournamentTeamId = record.stringValue(QStringLiteral("tournamentTeamId"));
-  in.eventTeamId = record.stringValue(QStringLiteral("teamId"));
-  if (const auto participant = std::dynamic_pointer_cast<TournamentTeam>(
-          record.getReferentOrNull(QStringLiteral("tournamentTeamId")))) {
-    in.eventTournamentTeamTeamId = participant->teamId();
+  in.eventTournamentTeamId = textOf(QStringLiteral("tournamentTeamId"));
+  in.eventTeamId = textOf(QStringLiteral("teamId"));
+  if (record.findField(QStringLiteral("tournamentTeamId")) != nullptr) {
+    if (const auto participant = std::dynamic_pointer_cast<TournamentTeam>(
+            record.getReferentOrNull(QStringLiteral("tournamentTeamId")))) {
+      in.eventTournamentTeamTeamId = participant->teamId();
+    }
   }
   if (record.findField(QStringLiteral("teamSide")) != nullptr) {
     in.eventSideValue =

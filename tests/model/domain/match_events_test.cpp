@@ -2,6 +2,7 @@
 #include "tests/model/domain/match_fixture.h"
 
 #include "model/enums/e_match_event_type.h"
+#include "model/match_best_player_item.h"
 #include "model/match_event_additional_type.h"
 #include "model/match_event_side.h"
 #include "model/match_orientation.h"
@@ -67,6 +68,12 @@ TEST_F(MatchEvents, EventSideReadsTheRecordAndTheMatch) {
   other->setTournamentTeamId("tt-lions");
   other->setFieldValue(QStringLiteral("teamSide"), 2);
   EXPECT_EQ(m->eventSide(*other), MatchEventSide::home);
+
+  // A best player of the match names only a tournament team.
+  auto best = std::make_shared<model::MatchBestPlayerItem>();
+  EXPECT_EQ(m->eventSide(*best), MatchEventSide::none);
+  best->setTournamentTeamId("tt-lions");
+  EXPECT_EQ(m->eventSide(*best), MatchEventSide::home);
 }
 
 TEST_F(MatchEvents, AGoalNeedsTwoDifferentPeopleAsScorerAndAssistant) {
