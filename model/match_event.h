@@ -72,6 +72,7 @@ class MatchEvent : public MatchEventGenerated {
   // Running score after the event (set by the event list).
   int scoreHomeAfter = 0;
   int scoreAwayAfter = 0;
+  // Two marks the event list keeps on its rows (not stored).
   bool listFlag1 = false;
   bool listFlag2 = false;
 
