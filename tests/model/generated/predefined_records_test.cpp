@@ -20,9 +20,10 @@ using model::MatchEventAdditionalType;
 
 class PredefinedRecords : public RegisteredModel {};
 
+// The declaration's own accessors (the hand-written class adds names and icons over them).
 TEST_F(PredefinedRecords, AnAccessorBuildsANewRecordWithOnlyItsFixedIdEachTime) {
-  const auto first = MatchEventAdditionalType::coolMoment();
-  const auto second = MatchEventAdditionalType::coolMoment();
+  const auto first = model::MatchEventAdditionalTypeGenerated::coolMoment();
+  const auto second = model::MatchEventAdditionalTypeGenerated::coolMoment();
   ASSERT_NE(first, second);
   EXPECT_EQ(first->id(), "f7d2ac00-3a1b-40c8-ad34-7a9586aedd15");
   EXPECT_EQ(first->docState(), zym::ZymDataItemDocState::predefined);
@@ -33,7 +34,7 @@ TEST_F(PredefinedRecords, AnAccessorBuildsANewRecordWithOnlyItsFixedIdEachTime) 
   EXPECT_EQ(first->fieldValues().keys(), QStringList({"id"}));
 
   first->setName("changed");
-  EXPECT_EQ(MatchEventAdditionalType::coolMoment()->name(), "");
+  EXPECT_EQ(model::MatchEventAdditionalTypeGenerated::coolMoment()->name(), "");
 }
 
 TEST_F(PredefinedRecords, TheTypeListsItsPredefinedIdsInDeclarationOrder) {
