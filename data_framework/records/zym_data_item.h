@@ -206,7 +206,7 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
   }
   // Every field but the primary key and the Date, Bool, UntypedReference and
   // EnumReference fields, in field-list order.
-  [[nodiscard]] QStringList searchFieldList() const;
+  [[nodiscard]] virtual QStringList searchFieldList() const;
   // True when id is empty text or the all-zero GUID.
   [[nodiscard]] bool isEmpty() const;
   [[nodiscard]] bool isNotEmpty() const { return !isEmpty(); }
@@ -292,7 +292,7 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
   // The object API body: set fields in field-list order (a deleted document: its primary
   // key only), the extension type of an extensible type, then "state", "docState" and
   // "newTableLogic". Throws "RemoteProvider not set" for a type without provider.
-  [[nodiscard]] nlohmann::ordered_json toJson(const QStringList& excludeFields = {}) const;
+  [[nodiscard]] virtual nlohmann::ordered_json toJson(const QStringList& excludeFields = {}) const;
   // Fills from JSON this client wrote itself: table parts keep their stored doc states.
   void restoreFromJson(const nlohmann::ordered_json& json);
 
