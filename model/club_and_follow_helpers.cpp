@@ -3,7 +3,9 @@
 #include "model/club_and_follow_helpers.h"
 
 #include "model/id_text.h"
+#include "model/individual_match_item.h"
 #include "model/individual_tournament_player.h"
+#include "model/model_services.h"
 #include "model/player_item.h"
 #include "model/tournament_application_player_table.h"
 #include "model/tournament_standing.h"
@@ -53,6 +55,11 @@ std::vector<std::shared_ptr<TournamentStandingTable>> TournamentStanding::rowsSo
   std::stable_sort(rows.begin(), rows.end(),
                    [](const auto& a, const auto& b) { return a->position() < b->position(); });
   return rows;
+}
+
+reactive::Observable<int>* IndividualMatchItem::valueNotifier() const {
+  const auto& notifierOf = ModelServices::current().individualMatchTimeNotifier;
+  return notifierOf ? notifierOf(id()) : nullptr;
 }
 
 QString IndividualTournamentPlayer::toString() const {

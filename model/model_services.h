@@ -10,6 +10,11 @@
 #include <memory>
 #include <optional>
 
+namespace reactive {
+template <typename T>
+class Observable;
+}
+
 namespace zym {
 class ZymDataRequestParams;
 }
@@ -17,6 +22,7 @@ class ZymDataRequestParams;
 namespace model {
 
 class EAccessRights;
+class EmployeePosition;
 class PlayerItem;
 class TeamItem;
 class UserItem;
@@ -61,6 +67,11 @@ struct ModelServices {
   std::function<QCoro::Task<>(zym::ZymDataRequestParams filter)> markAllNotificationsAsRead;
   // NotificationController::refreshCounts.
   std::function<QCoro::Task<>()> refreshNotificationCounts;
+  // The time notifier of an individual match from the individual play-off match controller's
+  // refresher (one per match id, made on first request); null when that page is not open.
+  std::function<reactive::Observable<int>*(const QString& matchId)> individualMatchTimeNotifier;
+  // The display name of a staff position (employeePositionName).
+  std::function<QString(const EmployeePosition& position)> employeePositionName;
 
   // The installed hooks.
   [[nodiscard]] static ModelServices& current();

@@ -7,6 +7,7 @@
 #include "model/city_item.h"
 #include "model/club_item.h"
 #include "model/coach_item.h"
+#include "model/employee_position.h"
 #include "model/enums/e_access_rights.h"
 #include "model/enums/e_social_attachment_media_type.h"
 #include "model/exchange_player_item.h"
@@ -179,6 +180,11 @@ QString ExchangePlayerItem::firstName() const {
 QString ExchangePlayerItem::lastName() const {
   return exchangeNamesMixedUp() ? ExchangePlayerItemGenerated::firstName()
                                 : ExchangePlayerItemGenerated::lastName();
+}
+
+QString EmployeePosition::toString() const {
+  const auto& nameOf = ModelServices::current().employeePositionName;
+  return nameOf ? nameOf(*this) : name();
 }
 
 std::shared_ptr<PaletteItem> PaletteItem::cloneForOwner(const zym::ZymDataItemPtr& theme) const {

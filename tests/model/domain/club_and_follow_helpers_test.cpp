@@ -1,7 +1,12 @@
 #include "model/club_and_follow_helpers.h"
+#include "model/individual_match_item.h"
+#include "model/individual_tournament_player.h"
+#include "model/model_services.h"
 #include "model/player_item.h"
+#include "model/tournament_application_player_table.h"
 #include "model/tournament_standing.h"
 #include "model/tournament_standing_table.h"
+#include "platform/reactive/observable.h"
 #include "tests/model/generated/registered_model.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +80,39 @@ TEST_F(FollowedPlayers, StandingsRowsByPosition) {
   std::vector<std::int64_t> positions;
   for (const auto& row : standing->rowsSortedByPosition()) positions.push_back(row->position());
   EXPECT_EQ(positions, (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+TEST_F(FollowedPlayers, IndividualMatchTimeNotifierAndRowTexts) {
+  auto match = std::make_shared<model::IndividualMatchItem>();
+  match->setId(QStringLiteral("m1"));
+  EXPECT_EQ(match->valueNotifier(), nullptr);  // no individual play-off page
+  {
+    std::map<QString, std::unique_ptr<reactive::Observable<int>>> notifiers;
+    model::ModelServices::Scope services(
+        model::ModelServices{.individualMatchTimeNotifier = [&](const QString& id) {
+          auto& notifier = notifiers[id];
+          if (!notifier) notifier = std::make_unique<reactive::Observable<int>>(0);
+          return notifier.get();
+        }});
+    reactive::Observable<int>* notifier = match->valueNotifier();
+    ASSERT_NE(notifier, nullptr);
+    EXPECT_EQ(notifier->value(), 0);
+    EXPECT_EQ(match->valueNotifier(), notifier);
+  }
+  EXPECT_EQ(match->valueNotifier(), nullptr);
+
+  auto card = std::make_shared<model::PlayerItem>();
+  card->setId(kCard);
+  card->setLastName(QStringLiteral("Petrov"));
+  card->setFirstName(QStringLiteral("Ivan"));
+  client().addItemToCache(card);
+  auto applicationRow = std::make_shared<model::TournamentApplicationPlayerTable>();
+  applicationRow->setPlayer(card);
+  EXPECT_EQ(applicationRow->toString(), QStringLiteral("Petrov Ivan "));
+  auto participant = std::make_shared<model::IndividualTournamentPlayer>();
+  participant->setId(QStringLiteral("row-7"));
+  participant->setPlayer(card);
+  EXPECT_EQ(participant->toString(), card->toString() + QStringLiteral(" - row-7"));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "model/small_model_helpers.h"
 #include "data_framework/query/zym_data_request_params.h"
+#include "model/banner_theme.h"
 #include "model/coach_item.h"
+#include "model/employee_position.h"
 #include "model/enums/e_access_rights.h"
 #include "model/exchange_player_item.h"
 #include "model/model_services.h"
 #include "model/name_spaces.h"
 #include "model/notification_item.h"
+#include "model/palette_item.h"
 #include "model/palette_item_color_table.h"
 #include "model/referee_item.h"
 #include "model/user_item.h"
@@ -248,6 +251,29 @@ TEST_F(SmallModelHelpers, ExchangeNamesNotificationsAndPalettes) {
   QStringList names;
   for (const auto& row : model::PaletteItemColorTable::sortedByOrder(rows)) names << row->name();
   EXPECT_EQ(names, (QStringList{"a1", "a2", "b", "c"}));
+}
+
+TEST_F(SmallModelHelpers, PaletteCopiesAndStaffPositionNames) {
+  auto theme = std::make_shared<model::BannerTheme>();
+  theme->setId(QStringLiteral("theme-1"));
+  auto palette = std::make_shared<model::PaletteItem>();
+  palette->setId(QStringLiteral("palette-1"));
+  palette->setName(QStringLiteral("Club colours"));
+  const auto copy = palette->cloneForOwner(theme);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->id(), palette->id());
+  EXPECT_EQ(copy->name(), QStringLiteral("Club colours"));
+  EXPECT_EQ(copy->paletteObjectId(), QStringLiteral("theme-1.") + theme->typeName());
+  EXPECT_EQ(palette->paletteObjectId(), QString());
+
+  auto position = std::make_shared<model::EmployeePosition>();
+  position->setName(QStringLiteral("Steward"));
+  EXPECT_EQ(position->toString(), QStringLiteral("Steward"));
+  model::ModelServices::Scope services(
+      model::ModelServices{.employeePositionName = [](const model::EmployeePosition&) {
+        return QStringLiteral("Head");
+      }});
+  EXPECT_EQ(position->toString(), QStringLiteral("Head"));
 }
 
 }  // namespace
