@@ -1,16 +1,20 @@
 #include "model/small_model_helpers.h"
 #include "data_framework/query/zym_data_request_params.h"
 #include "model/banner_theme.h"
+#include "model/club_item.h"
 #include "model/coach_item.h"
 #include "model/employee_position.h"
 #include "model/enums/e_access_rights.h"
 #include "model/exchange_player_item.h"
+#include "model/friend_item.h"
 #include "model/model_services.h"
 #include "model/name_spaces.h"
 #include "model/notification_item.h"
 #include "model/palette_item.h"
 #include "model/palette_item_color_table.h"
 #include "model/referee_item.h"
+#include "model/stadium_item.h"
+#include "model/tag_item.h"
 #include "model/user_item.h"
 #include "model/zym_pages.h"
 #include "platform/runtime/errors.h"
@@ -251,6 +255,24 @@ TEST_F(SmallModelHelpers, ExchangeNamesNotificationsAndPalettes) {
   QStringList names;
   for (const auto& row : model::PaletteItemColorTable::sortedByOrder(rows)) names << row->name();
   EXPECT_EQ(names, (QStringList{"a1", "a2", "b", "c"}));
+}
+
+TEST_F(SmallModelHelpers, ListsSearchTheFieldsEachRecordNames) {
+  const struct {
+    zym::ZymItemType type;
+    QStringList fields;
+  } cases[] = {
+      {zym::ZymItemType::of<model::ClubItem>(), {"name"}},
+      {zym::ZymItemType::of<model::FriendItem>(),
+       {"friendId.firstName", "friendId.lastName", "friendId.middleName", "friendId.email"}},
+      {zym::ZymItemType::of<model::StadiumItem>(), {"address", "cityId", "name"}},
+      {zym::ZymItemType::of<model::TagItem>(), {"name", "ownerId"}},
+  };
+  for (const auto& c : cases) {
+    // Through the base, as the list controllers ask the registered prototype.
+    const zym::ZymDataItemPtr prototype = client().getNewObject(c.type);
+    EXPECT_EQ(prototype->searchFieldList(), c.fields) << c.type.name().toStdString();
+  }
 }
 
 TEST_F(SmallModelHelpers, PaletteCopiesAndStaffPositionNames) {
