@@ -5,6 +5,7 @@
 #include "model/enums/e_tournament_type.h"
 #include "model/enums/enum_localization.h"
 #include "model/planned_match_item.h"
+#include "model/season_item.h"
 #include "model/stadium_rent_time.h"
 #include "model/tournament.h"
 
@@ -81,6 +82,10 @@ QString StadiumRentTime::periodFormatted() const {
   const QString first = dayText(begin);
   const QString second = dayText(end);
   return first == second ? first : first + QStringLiteral(" - ") + second;
+}
+
+DateTimePeriod SeasonItem::period() const {
+  return {calendarDate(dateBegin().toLocal()), calendarDayEnd(dateEnd().toLocal())};
 }
 
 bool PlannedMatchItem::isIndividualTournament() const {

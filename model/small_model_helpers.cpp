@@ -160,7 +160,10 @@ QStringList TagItem::searchFieldList() const {
 }
 
 QCoro::Task<> StadiumItem::refreshReferents(QStringList referenceFields) {
-  co_await getById({.loadReference = std::move(referenceFields)});
+  // Named first: GCC 12 destroys a braced temporary inside co_await twice.
+  zym::ZymGetByIdOptions options;
+  options.loadReference = std::move(referenceFields);
+  co_await getById(std::move(options));
 }
 
 namespace {

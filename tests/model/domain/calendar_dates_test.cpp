@@ -4,6 +4,7 @@
 #include "model/coach_wish_time_matches_table.h"
 #include "model/enums/e_tournament_type.h"
 #include "model/planned_match_item.h"
+#include "model/season_item.h"
 #include "model/stadium_rent_time.h"
 #include "model/time_period.h"
 #include "model/tournament.h"
@@ -217,6 +218,16 @@ TEST_F(CalendarDates, RentPeriodSettingsAndText) {
             DateTime::local(2025, 10, 26, 10));
   EXPECT_EQ(wish->period().endDate(DateTime::local(2025, 10, 26)),
             DateTime::local(2025, 10, 26, 14, 45));
+}
+
+TEST_F(CalendarDates, SeasonsCoverWholeDays) {
+  auto season = std::make_shared<model::SeasonItem>();
+  season->setDateBegin(DateTime::local(2025, 3, 1, 14, 30));
+  season->setDateEnd(DateTime::local(2025, 10, 26, 9));
+  const model::DateTimePeriod period = season->period();
+  EXPECT_EQ(period.begin(), DateTime::local(2025, 3, 1));
+  EXPECT_EQ(period.end(), DateTime::local(2025, 10, 26, 23, 59, 59, 999999));
+  EXPECT_EQ(period.daysNumber(), 240);
 }
 
 TEST_F(CalendarDates, PlannedMatchOfAnIndividualTournament) {
