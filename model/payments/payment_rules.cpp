@@ -2,6 +2,8 @@
 
 #include "platform/runtime/bounded_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <utility>
 

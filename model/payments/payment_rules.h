@@ -3,7 +3,7 @@
 // Which payment methods may be used: a list of rules the server hands out as the runtime
 // setting "payment.rules" (a JSON array of objects). The most specific matching rule wins.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

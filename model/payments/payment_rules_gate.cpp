@@ -34,7 +34,16 @@ PaymentRulesVerdict PaymentRulesGate::check(const std::shared_ptr<const EPayment
 
 PaymentRulesVerdict PaymentRulesGate::forPaymentDoc(const PaymentDoc& document) {
   std::shared_ptr<const Tournament> tournament;
-  if (holdsId(document.tournamentId())) tournament = document.tournament();
+  if (holdsId(document.tournamentId())) {
+    std::shared_ptr<Tournament> named = document.tournament();
+    // Not in the cache: a rule for this tournament must still apply, so the context keeps
+    // its id (its organiser stays unknown).
+    if (!holdsId(named->id())) {
+      named = std::make_shared<Tournament>();
+      named->setId(idPart(document.tournamentId()));
+    }
+    tournament = named;
+  }
   return check(document.method(), document.paymentPurpose(), tournament);
 }
 

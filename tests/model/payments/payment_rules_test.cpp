@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace modeltest {
 namespace {
 
@@ -196,6 +198,14 @@ TEST_F(PaymentRulesGate, TournamentOrganizerAndUserSelectors) {
   EXPECT_FALSE(verdict.on);
   ASSERT_TRUE(verdict.matched.has_value());
   EXPECT_EQ(verdict.matched->tournament, kTournamentId);
+
+  // A document naming a tournament that is not cached is still judged by that tournament.
+  auto uncached = feeDocument();
+  uncached->setTournamentId(kOtherTournamentId);
+  const auto other = model::PaymentRulesGate::forPaymentDoc(*uncached);
+  EXPECT_FALSE(other.on);
+  ASSERT_TRUE(other.matched.has_value());
+  EXPECT_EQ(other.matched->tournament, kOtherTournamentId);
 
   // The main event's author stands for the organiser.
   auto mainEvent =
