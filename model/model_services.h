@@ -10,9 +10,19 @@
 #include <memory>
 #include <optional>
 
+namespace reactive {
+template <typename T>
+class Observable;
+}
+
+namespace zym {
+class ZymDataRequestParams;
+}
+
 namespace model {
 
 class EAccessRights;
+class EmployeePosition;
 class PlayerItem;
 class TeamItem;
 class UserItem;
@@ -48,6 +58,20 @@ struct ModelServices {
   // Loads a team's scoreboard colour pair; none when it has none.
   std::function<QCoro::Task<std::optional<TeamColorPair>>(std::shared_ptr<TeamItem> team)>
       loadScoreboardColors;
+
+  // ---- Small model helpers ----
+  // Whether the outside tournament current in the exchange tournament controller swaps first
+  // and last names; false when there is none.
+  std::function<bool()> exchangeNamesMixedUp;
+  // The named server function "MarkAllNotificationsAsRead" with the given filter.
+  std::function<QCoro::Task<>(zym::ZymDataRequestParams filter)> markAllNotificationsAsRead;
+  // NotificationController::refreshCounts.
+  std::function<QCoro::Task<>()> refreshNotificationCounts;
+  // The time notifier of an individual match from the individual play-off match controller's
+  // refresher (one per match id, made on first request); null when that page is not open.
+  std::function<reactive::Observable<int>*(const QString& matchId)> individualMatchTimeNotifier;
+  // The display name of a staff position (employeePositionName).
+  std::function<QString(const EmployeePosition& position)> employeePositionName;
 
   // The installed hooks.
   [[nodiscard]] static ModelServices& current();
