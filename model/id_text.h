@@ -1,10 +1,11 @@
 #pragma once
 
-#include "data_framework/records/guid.h"
-
 #include <QString>
 
 namespace model {
+
+// The all-zero GUID the server writes for "no record" (zym::Guid::emptyGuid as a constant).
+inline constexpr QStringView kEmptyGuid = u"00000000-0000-0000-0000-000000000000";
 
 // The id part of a reference text: a reference may carry ".<TypeName>" after the id, and only
 // the part before the first point is the id.
@@ -17,7 +18,7 @@ namespace model {
 // server writes for "no record".
 [[nodiscard]] inline bool holdsId(const QString& reference) {
   const QString id = idPart(reference);
-  return !id.isEmpty() && id != zym::Guid::emptyGuid();
+  return !id.isEmpty() && id != kEmptyGuid;
 }
 
 // An object reference "<id>.<TypeName>", parsed at the first point; the type name is empty
