@@ -2,31 +2,28 @@
 
 #include "data_framework/records/zym_data_item.h"
 
+#include <memory>
 #include <vector>
 
 namespace model {
 
-// The current user's rights on one object, as the rights controller caches them. Only what
-// the model's rules read: the object and its rows of (EAccessRights value, granted).
-struct ObjRight {
-  int kind = 0;
+class EAccessRights;
+
+// One kind of right on an object and whether it is granted.
+struct ObjRight final {
+  std::shared_ptr<const EAccessRights> right;
   bool granted = false;
 };
 
-struct ObjRightsTable {
-  // EAccessRights `write`.
-  static constexpr int kWrite = 1;
-
+// The rights of the current user on one object. The rights cache and its loading belong to
+// the rights subsystem; this is the value it hands out.
+struct ObjRightsTable final {
   zym::ZymDataItemPtr object;
-  std::vector<ObjRight> rights;
+  std::vector<ObjRight> rows;
 
-  // Whether a row of that kind is granted (false when there is none).
-  [[nodiscard]] bool isGranted(int kind) const {
-    for (const ObjRight& right : rights) {
-      if (right.kind == kind && right.granted) return true;
-    }
-    return false;
-  }
+  // Whether a row of that kind is granted (false when there is none). Rows are compared
+  // as values of EAccessRights only: type and integer decide.
+  [[nodiscard]] bool getRightFromType(const EAccessRights& right) const;
 };
 
 }  // namespace model

@@ -1,5 +1,6 @@
 #include "model/rules_mismatch.h"
 
+#include "model/enums/e_access_rights.h"
 #include "model/id_text.h"
 #include "model/match_item.h"
 #include "model/rule_set_item.h"
@@ -42,6 +43,15 @@ bool isKnownOwner(const zym::ZymDataItem* item, const QString& userId) {
   if (!item || item->isEmpty() || !item->findField(QStringLiteral("userId"))) return false;
   QString owner;
   return loadedRealId(*item, QStringLiteral("userId"), &owner) && owner == userId;
+}
+
+bool grantsWrite(const ObjRightsTable& table) {
+  for (const ObjRight& row : table.rows) {
+    if (row.granted && row.right && row.right->value() == EAccessRights::write()->value()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -129,7 +139,7 @@ bool canOfferRulesMismatchWarning(const QString& userId, const std::vector<ObjRi
   const bool hasStage = loadedRealId(match, QStringLiteral("tournamentStageId"), &stageId);
 
   for (const ObjRightsTable& table : rights) {
-    if (!table.object || !table.isGranted(ObjRightsTable::kWrite)) continue;
+    if (!table.object || !grantsWrite(table)) continue;
     const bool isTournament = hasTournament &&
                               std::dynamic_pointer_cast<Tournament>(table.object) &&
                               table.object->id() == tournamentId;

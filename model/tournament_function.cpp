@@ -1,6 +1,7 @@
 #include "model/tournament_function.h"
 
 #include "model/enums/client_enums.h"
+#include "model/model_services.h"
 #include "model/page_settings_item.h"
 #include "model/page_settings_item_table.h"
 
@@ -9,13 +10,9 @@
 namespace model {
 namespace {
 
-TournamentFunction::PageSettingsSource& registeredSource() {
-  static TournamentFunction::PageSettingsSource source;
-  return source;
-}
-
+// Null while no page-settings controller is registered.
 std::shared_ptr<PageSettingsItem> registeredPageSettings() {
-  const auto& source = registeredSource();
+  const auto& source = ModelServices::current().currentPageSettings;
   return source ? source() : nullptr;
 }
 
@@ -44,10 +41,6 @@ Argb colorFromText(const QString& text) {
   bool ok = false;
   const uint value = digits.toUInt(&ok, 16);
   return ok ? value : 0;
-}
-
-void TournamentFunction::setRegisteredPageSettings(PageSettingsSource source) {
-  registeredSource() = std::move(source);
 }
 
 std::optional<Argb> TournamentFunction::themeColor(

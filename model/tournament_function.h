@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,11 +20,6 @@ using Argb = std::uint32_t;
 
 class TournamentFunction {
  public:
-  // The current item of the page-settings controller registered for the application; the
-  // organiser pages install it while that controller exists.
-  using PageSettingsSource = std::function<std::shared_ptr<PageSettingsItem>()>;
-  static void setRegisteredPageSettings(PageSettingsSource source);
-
   // The theme colour of a page element (`element`: an EPageElement value) from the page
   // settings on screen: the given ones, else the registered controller's. None when there
   // are none (no controller registered included) or they have no row for the element.

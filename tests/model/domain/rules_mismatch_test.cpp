@@ -1,6 +1,7 @@
 // Differences between a match's own rules and its stage's or tournament's, and who may be
 // offered to settle them.
 #include "model/rules_mismatch.h"
+#include "model/enums/e_access_rights.h"
 #include "model/match_item.h"
 #include "model/rule_set_item.h"
 #include "model/rules_mismatch_access.h"
@@ -165,7 +166,9 @@ TEST_F(MatchMismatch, TheWarningGoesToTournamentOrStageEditorsAndRuleAuthors) {
   const QString user = "a1b2c3d4-0000-4000-8000-000000000001";
   const auto mismatch = *model::matchRulesMismatch(*match);
   auto write = [](zym::ZymDataItemPtr object, bool granted) {
-    return model::ObjRightsTable{std::move(object), {{model::ObjRightsTable::kWrite, granted}}};
+    return model::ObjRightsTable{
+        std::move(object),
+        {{model::EAccessRights::read(), true}, {model::EAccessRights::write(), granted}}};
   };
   struct Case {
     const char* name;

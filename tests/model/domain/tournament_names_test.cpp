@@ -2,6 +2,7 @@
 // colours.
 #include "model/enums/client_enums.h"
 #include "model/game_format_item.h"
+#include "model/model_services.h"
 #include "model/page_settings_item.h"
 #include "model/page_settings_item_table.h"
 #include "model/rule_set_item.h"
@@ -19,10 +20,7 @@ namespace {
 using datetime::DateTime;
 using rulestest::cached;
 
-class TournamentBehaviour : public modeltest::RegisteredModel {
- protected:
-  void TearDown() override { model::TournamentFunction::setRegisteredPageSettings(nullptr); }
-};
+class TournamentBehaviour : public modeltest::RegisteredModel {};
 
 TEST(TournamentDisplayName, TheSeasonIsAppendedUnlessTheNameCarriesIt) {
   struct Case {
@@ -256,7 +254,9 @@ TEST_F(TournamentBehaviour, ThemeColoursReadTheRegisteredPageSettingsOrNone) {
   row->setForegroundColor("ff445566");
   row->setBorderColor("");
   settings->table().addRow(row);
-  model::TournamentFunction::setRegisteredPageSettings([settings] { return settings; });
+  model::ModelServices services;
+  services.currentPageSettings = [settings] { return settings; };
+  const model::ModelServices::Scope registered(std::move(services));
 
   struct Case {
     EPageElementColor color;
