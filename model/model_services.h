@@ -10,13 +10,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace model {
 
+class AchievementItem;
 class EAccessRights;
+class MatchBestPlayerItem;
 class PageSettingsItem;
 class PlayerItem;
 class TeamItem;
+class TournamentBestPlayerItem;
 class UserItem;
 
 // Two colours of a side (32-bit ARGB).
@@ -24,6 +28,13 @@ struct TeamColorPair {
   std::uint32_t first = 0xFFFFFFFF;
   std::uint32_t second = 0xFFFFFFFF;
   friend bool operator==(const TeamColorPair&, const TeamColorPair&) = default;
+};
+
+// The achievements and best-player records of some player cards.
+struct PlayerAchievements {
+  std::vector<std::shared_ptr<AchievementItem>> achievements;
+  std::vector<std::shared_ptr<MatchBestPlayerItem>> matchBestPlayers;
+  std::vector<std::shared_ptr<TournamentBestPlayerItem>> tournamentBestPlayers;
 };
 
 // What the record rules ask of controllers and services that live above the model (line-ups,
@@ -56,6 +67,9 @@ struct ModelServices {
   std::function<ObjRightsTable(const zym::ZymDataItem& item)> objRights;
   // The current item of the PageSettingsController registered for the application.
   std::function<std::shared_ptr<PageSettingsItem>()> currentPageSettings;
+  // PlayersAllAchievementLoader::getAllAchievements for the cards.
+  std::function<QCoro::Task<PlayerAchievements>(std::vector<std::shared_ptr<PlayerItem>> cards)>
+      loadAllAchievements;
 
   // The installed hooks.
   [[nodiscard]] static ModelServices& current();

@@ -1,0 +1,44 @@
+#include "model/team_item.h"
+
+#include "model/model_services.h"
+
+namespace model {
+
+TeamItem::~TeamItem() = default;
+
+std::optional<std::uint32_t> TeamItem::teamColorValue() const {
+  const std::int64_t stored = teamColor();
+  if (stored == 0) return std::nullopt;
+  return static_cast<std::uint32_t>(stored);
+}
+
+void TeamItem::setTeamColorValue(std::optional<std::uint32_t> color) {
+  setTeamColor(color ? static_cast<std::int64_t>(*color) : 0);
+}
+
+QString TeamItem::maxYearString() const {
+  return maxPlayerYear() <= 1800 ? QString() : QString::number(maxPlayerYear());
+}
+
+QString TeamItem::toString() const {
+  if (maxPlayerYear() > 2000) return name() + QLatin1Char(' ') + QString::number(maxPlayerYear());
+  return name();
+}
+
+bool TeamItem::isFieldRequired(const QString& name) const { return name == QStringLiteral("name"); }
+
+ObjRightsTable TeamItem::rights() const {
+  const auto& source = ModelServices::current().objRights;
+  if (!source) {
+    return ObjRightsTable{std::const_pointer_cast<zym::ZymDataItem>(weak_from_this().lock()), {}};
+  }
+  return source(*this);
+}
+
+QCoro::Task<> TeamItem::refreshRights() {
+  const auto refresh = ModelServices::current().refreshRights;
+  auto self = weak_from_this().lock();
+  if (refresh && self) co_await refresh(std::move(self));
+}
+
+}  // namespace model
