@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +71,8 @@ struct ModelServices {
   // PlayersAllAchievementLoader::getAllAchievements for the cards.
   std::function<QCoro::Task<PlayerAchievements>(std::vector<std::shared_ptr<PlayerItem>> cards)>
       loadAllAchievements;
+  // Sends a failure with its stack trace to the crash-report client.
+  std::function<void(const std::exception_ptr& error, const QString& stackTrace)> reportFailure;
 
   // The installed hooks.
   [[nodiscard]] static ModelServices& current();
