@@ -29,9 +29,14 @@ QString normalizedName(QString text) {
 PlayerItem::PlayerItem() = default;
 PlayerItem::~PlayerItem() = default;
 
-nlohmann::ordered_json PlayerItem::toJson(const QStringList& excludeFields) {
-  normalizeNameParts();
-  return zym::ZymDataItem::toJson(excludeFields);
+nlohmann::ordered_json PlayerItem::toJson(const QStringList& excludeFields) const {
+  // Records live in the cache as mutable objects; the saved names are the normalised ones.
+  const_cast<PlayerItem&>(*this).normalizeNameParts();
+  return PlayerItemGenerated::toJson(excludeFields);
+}
+
+QStringList PlayerItem::searchFieldList() const {
+  return {QStringLiteral("firstName"), QStringLiteral("lastName")};
 }
 
 void PlayerItem::normalizeNameParts() {

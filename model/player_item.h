@@ -25,7 +25,7 @@ class PlayerItem final : public PlayerItemGenerated {
 
   // -- Players, teams and tournament teams --
   // The JSON body after the name parts are normalised.
-  [[nodiscard]] nlohmann::ordered_json toJson(const QStringList& excludeFields = {});
+  [[nodiscard]] nlohmann::ordered_json toJson(const QStringList& excludeFields = {}) const override;
   void normalizeNameParts();
   // The main profile's id when this is a team card, else the card's own.
   [[nodiscard]] QString autoMainId() const;
@@ -33,6 +33,7 @@ class PlayerItem final : public PlayerItemGenerated {
   [[nodiscard]] QString fullName() const;
   // "(9) Petrov Ivan", without the bracket when the number is 0.
   [[nodiscard]] QString toString() const override;
+  [[nodiscard]] QStringList searchFieldList() const override;
   // A card made during a match keeps its own contacts; otherwise the linked user's.
   [[nodiscard]] QString contactPhone() const;
   [[nodiscard]] QString contactEmail() const;

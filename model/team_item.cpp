@@ -6,6 +6,10 @@ namespace model {
 
 TeamItem::~TeamItem() = default;
 
+QStringList TeamItem::searchFieldList() const {
+  return {QStringLiteral("stadiumId"), QStringLiteral("cityId"), QStringLiteral("name")};
+}
+
 std::optional<std::uint32_t> TeamItem::teamColorValue() const {
   const std::int64_t stored = teamColor();
   if (stored == 0) return std::nullopt;

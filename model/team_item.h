@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,7 @@ class TeamItem final : public TeamItemGenerated {
   [[nodiscard]] QString maxYearString() const;
   // The name, then the birth year when it is a youth team's (after 2000).
   [[nodiscard]] QString toString() const override;
+  [[nodiscard]] QStringList searchFieldList() const override;
   [[nodiscard]] bool isFieldRequired(const QString& name) const override;
   // The current user's rights on the team; an empty table while no rights controller is there.
   [[nodiscard]] ObjRightsTable rights() const;

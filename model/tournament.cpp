@@ -12,6 +12,10 @@ namespace model {
 
 Tournament::~Tournament() = default;
 
+QStringList Tournament::searchFieldList() const {
+  return {QStringLiteral("name"), QStringLiteral("shortName")};
+}
+
 QString Tournament::displaySeason() const {
   // A set but uncached season reads as an empty record, whose name is "".
   return season()->name();

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@ class Tournament final : public TournamentGenerated {
   [[nodiscard]] QString autoName() const;
   [[nodiscard]] QString displayAutoName() const;
   [[nodiscard]] QString toString() const override;
+  [[nodiscard]] QStringList searchFieldList() const override;
 
   // Own page settings, else the main event's.
   [[nodiscard]] std::shared_ptr<PageSettingsItem> effectivePageSettings() const;

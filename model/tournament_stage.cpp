@@ -8,6 +8,10 @@ namespace model {
 
 TournamentStage::~TournamentStage() = default;
 
+QStringList TournamentStage::searchFieldList() const {
+  return {QStringLiteral("stadiumId"), QStringLiteral("name")};
+}
+
 QString TournamentStage::normalizeCrossPool(const QString& text) {
   static const QString cyrillic = QStringLiteral("аеорсухкмтнв");
   static const QString latin = QStringLiteral("aeopcyxkmthb");

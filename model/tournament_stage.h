@@ -3,6 +3,7 @@
 #include "model/generated/tournament_stage_generated.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -13,6 +14,7 @@ class TournamentStage final : public TournamentStageGenerated {
   ~TournamentStage() override;
 
   // -- Stage rules and format --
+  [[nodiscard]] QStringList searchFieldList() const override;
   // A stage named cross-pool in any spelling, Cyrillic look-alike letters included.
   [[nodiscard]] bool isCrossPool() const;
   // Lower case, Cyrillic look-alikes to Latin, without white space and "-".

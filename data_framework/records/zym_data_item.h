@@ -204,9 +204,10 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
   [[nodiscard]] QString apiDeleteItems() const {
     return apiRequestItems() + QStringLiteral("/Delete");
   }
-  // Every field but the primary key and the Date, Bool, UntypedReference and
+  // The fields a list's search text is matched against; record classes name their own. The
+  // base: every field but the primary key and the Date, Bool, UntypedReference and
   // EnumReference fields, in field-list order.
-  [[nodiscard]] QStringList searchFieldList() const;
+  [[nodiscard]] virtual QStringList searchFieldList() const;
   // True when id is empty text or the all-zero GUID.
   [[nodiscard]] bool isEmpty() const;
   [[nodiscard]] bool isNotEmpty() const { return !isEmpty(); }
@@ -291,8 +292,9 @@ class ZymDataItem : public std::enable_shared_from_this<ZymDataItem> {
   // ---- JSON -------------------------------------------------------------------------------
   // The object API body: set fields in field-list order (a deleted document: its primary
   // key only), the extension type of an extensible type, then "state", "docState" and
-  // "newTableLogic". Throws "RemoteProvider not set" for a type without provider.
-  [[nodiscard]] nlohmann::ordered_json toJson(const QStringList& excludeFields = {}) const;
+  // "newTableLogic". Throws "RemoteProvider not set" for a type without provider. Record
+  // classes may override it to tidy values before they are sent (names normalised).
+  [[nodiscard]] virtual nlohmann::ordered_json toJson(const QStringList& excludeFields = {}) const;
   // Fills from JSON this client wrote itself: table parts keep their stored doc states.
   void restoreFromJson(const nlohmann::ordered_json& json);
 

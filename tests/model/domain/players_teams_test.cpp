@@ -55,8 +55,13 @@ TEST_F(PlayersTeams, PlayerCardTextsAndContacts) {
   EXPECT_EQ(p->contactEmail(), "");
 
   p->setFirstName(QString::fromUtf8("  Ivan\u200B  Jr "));
-  const auto json = p->toJson();
+  const zym::ZymDataItem& base = *p;
+  const auto json = base.toJson();
   EXPECT_EQ(json["firstName"], "Ivan Jr");
+  EXPECT_EQ(p->firstName(), "Ivan Jr");
+  EXPECT_EQ(base.searchFieldList(), (QStringList{"firstName", "lastName"}));
+  EXPECT_EQ(static_cast<const zym::ZymDataItem&>(model::TeamItem()).searchFieldList(),
+            (QStringList{"stadiumId", "cityId", "name"}));
 }
 
 TEST_F(PlayersTeams, TeamTextsColoursAndRights) {

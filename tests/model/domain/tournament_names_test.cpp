@@ -64,6 +64,10 @@ TEST_F(TournamentBehaviour, DisplayNamesUseTheCachedSeason) {
   EXPECT_EQ(t.autoName(), "Spring Cup");
   t.setSeasonId("season-not-cached");
   EXPECT_EQ(t.displayName(), "Spring Cup");
+  const zym::ZymDataItem& base = t;
+  EXPECT_EQ(base.searchFieldList(), (QStringList{"name", "shortName"}));
+  EXPECT_EQ(static_cast<const zym::ZymDataItem&>(model::TournamentStage()).searchFieldList(),
+            (QStringList{"stadiumId", "name"}));
 }
 
 TEST_F(TournamentBehaviour, AgeGroupsFollowTheLimitAndTheReferenceYear) {
