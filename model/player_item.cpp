@@ -5,6 +5,7 @@
 #include "model/id_text.h"
 #include "model/match_best_player_item.h"
 #include "model/model_services.h"
+#include "model/record_rights.h"
 #include "model/tournament_best_player_item.h"
 #include "model/user_item.h"
 
@@ -97,5 +98,9 @@ QCoro::Task<> PlayerItem::refreshAchievements(std::function<void()> notify) {
   }
   if (notify) notify();
 }
+
+ObjRightsTable PlayerItem::rights() const { return rightsOf(*this); }
+
+QCoro::Task<> PlayerItem::refreshRights() { return refreshRightsOf(weak_from_this().lock()); }
 
 }  // namespace model

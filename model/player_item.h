@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/generated/player_item_generated.h"
+#include "model/obj_rights_table.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -34,6 +35,9 @@ class PlayerItem final : public PlayerItemGenerated {
   // "(9) Petrov Ivan", without the bracket when the number is 0.
   [[nodiscard]] QString toString() const override;
   [[nodiscard]] QStringList searchFieldList() const override;
+  // The current user's rights on the record (an empty table without a rights controller).
+  [[nodiscard]] ObjRightsTable rights() const;
+  [[nodiscard]] QCoro::Task<> refreshRights();
   // A card made during a match keeps its own contacts; otherwise the linked user's.
   [[nodiscard]] QString contactPhone() const;
   [[nodiscard]] QString contactEmail() const;

@@ -1,6 +1,6 @@
 #include "model/team_item.h"
 
-#include "model/model_services.h"
+#include "model/record_rights.h"
 
 namespace model {
 
@@ -31,18 +31,8 @@ QString TeamItem::toString() const {
 
 bool TeamItem::isFieldRequired(const QString& name) const { return name == QStringLiteral("name"); }
 
-ObjRightsTable TeamItem::rights() const {
-  const auto& source = ModelServices::current().objRights;
-  if (!source) {
-    return ObjRightsTable{std::const_pointer_cast<zym::ZymDataItem>(weak_from_this().lock()), {}};
-  }
-  return source(*this);
-}
+ObjRightsTable TeamItem::rights() const { return rightsOf(*this); }
 
-QCoro::Task<> TeamItem::refreshRights() {
-  const auto refresh = ModelServices::current().refreshRights;
-  auto self = weak_from_this().lock();
-  if (refresh && self) co_await refresh(std::move(self));
-}
+QCoro::Task<> TeamItem::refreshRights() { return refreshRightsOf(weak_from_this().lock()); }
 
 }  // namespace model

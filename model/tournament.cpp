@@ -4,6 +4,7 @@
 #include "data_framework/requests/zym_data_request.h"
 #include "model/id_text.h"
 #include "model/page_settings_item.h"
+#include "model/record_rights.h"
 #include "model/season_item.h"
 #include "model/tournament_display_name.h"
 #include "model/tournament_team.h"
@@ -64,5 +65,9 @@ QCoro::Task<std::int64_t> Tournament::getTeamsCount() const {
 }
 
 void Tournament::applyServerNewDefaults() { setEnableAutoTeamMovementRules(true); }
+
+ObjRightsTable Tournament::rights() const { return rightsOf(*this); }
+
+QCoro::Task<> Tournament::refreshRights() { return refreshRightsOf(weak_from_this().lock()); }
 
 }  // namespace model

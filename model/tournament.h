@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/generated/tournament_generated.h"
+#include "model/obj_rights_table.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -25,6 +26,9 @@ class Tournament final : public TournamentGenerated {
   [[nodiscard]] QString displayAutoName() const;
   [[nodiscard]] QString toString() const override;
   [[nodiscard]] QStringList searchFieldList() const override;
+  // The current user's rights on the record (an empty table without a rights controller).
+  [[nodiscard]] ObjRightsTable rights() const;
+  [[nodiscard]] QCoro::Task<> refreshRights();
 
   // Own page settings, else the main event's.
   [[nodiscard]] std::shared_ptr<PageSettingsItem> effectivePageSettings() const;

@@ -1,6 +1,8 @@
 // Player cards, teams and tournament teams: names, card kinds, merge pairs, identification
 // and the search for similar players.
 #include "data_framework/query/zym_data_compare.h"
+#include "model/achievement_item.h"
+#include "model/match_best_player_item.h"
 #include "model/model_services.h"
 #include "model/player_card_kind.h"
 #include "model/player_identity_rule.h"
@@ -10,9 +12,11 @@
 #include "model/similar_players.h"
 #include "model/team_item.h"
 #include "model/tournament.h"
+#include "model/tournament_best_player_item.h"
 #include "model/tournament_team.h"
 #include "model/user_item.h"
 #include "tests/model/domain/rules_records.h"
+#include "tests/support/event_loop.h"
 
 #include <nlohmann/json.hpp>
 
@@ -176,6 +180,41 @@ TEST_F(PlayersTeams, CardKindsAndMergePairs) {
   row->setPlayerId("main");
   EXPECT_EQ(model::playerStatsRowOf({row}, *a), row);
   EXPECT_TRUE(model::playerStatsRowOf({row}, *other)->isEmpty());
+}
+
+TEST_F(PlayersTeams, AchievementsAreReloadedForTheCardAndItsMainProfile) {
+  auto main = cached<model::PlayerItem>("main");
+  auto teamCard = cached<model::PlayerItem>("team-card");
+  teamCard->setMainPlayerId("main");
+  int notified = 0;
+  const auto notify = [&] { ++notified; };
+
+  // Without the loader nothing changes and nobody is told.
+  testsupport::runTask(teamCard->refreshAchievements(notify));
+  EXPECT_TRUE(teamCard->allAchievements().empty());
+  EXPECT_EQ(notified, 0);
+
+  std::vector<QString> asked;
+  model::ModelServices services;
+  services.loadAllAchievements = [&](std::vector<std::shared_ptr<model::PlayerItem>> cards)
+      -> QCoro::Task<model::PlayerAchievements> {
+    for (const auto& c : cards) asked.push_back(c->id());
+    model::PlayerAchievements found;
+    found.achievements.push_back(std::make_shared<model::AchievementItem>());
+    found.matchBestPlayers.push_back(std::make_shared<model::MatchBestPlayerItem>());
+    found.tournamentBestPlayers.push_back(std::make_shared<model::TournamentBestPlayerItem>());
+    co_return found;
+  };
+  const model::ModelServices::Scope scope(std::move(services));
+  testsupport::runTask(teamCard->refreshAchievements(notify));
+  EXPECT_EQ(asked, (std::vector<QString>{"team-card", "main"}));
+  EXPECT_EQ(notified, 1);
+  const auto all = teamCard->allAchievements();
+  ASSERT_EQ(all.size(), 3U);
+  EXPECT_EQ(all[0], teamCard->achievements[0]);
+  EXPECT_EQ(all[2], teamCard->tournamentBestPlayers[0]);
+  EXPECT_EQ(main->matchBestPlayers, teamCard->matchBestPlayers);
+  EXPECT_TRUE(rulestest::detached<model::PlayerItem>("")->rights().rows.empty());
 }
 
 TEST(PlayerIdentity, ANumberOrANameIdentifiesAPlayer) {
