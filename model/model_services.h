@@ -1,14 +1,17 @@
 #pragma once
 
 #include "data_framework/records/zym_data_item.h"
+#include "model/obj_rights_table.h"
 
 #include <QCoroTask>
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace reactive {
 template <typename T>
@@ -21,10 +24,14 @@ class ZymDataRequestParams;
 
 namespace model {
 
+class AchievementItem;
 class EAccessRights;
 class EmployeePosition;
+class MatchBestPlayerItem;
+class PageSettingsItem;
 class PlayerItem;
 class TeamItem;
+class TournamentBestPlayerItem;
 class UserItem;
 
 // Two colours of a side (32-bit ARGB).
@@ -32,6 +39,13 @@ struct TeamColorPair {
   std::uint32_t first = 0xFFFFFFFF;
   std::uint32_t second = 0xFFFFFFFF;
   friend bool operator==(const TeamColorPair&, const TeamColorPair&) = default;
+};
+
+// The achievements and best-player records of some player cards.
+struct PlayerAchievements {
+  std::vector<std::shared_ptr<AchievementItem>> achievements;
+  std::vector<std::shared_ptr<MatchBestPlayerItem>> matchBestPlayers;
+  std::vector<std::shared_ptr<TournamentBestPlayerItem>> tournamentBestPlayers;
 };
 
 // What the record rules ask of controllers and services that live above the model (line-ups,
@@ -72,6 +86,16 @@ struct ModelServices {
   std::function<reactive::Observable<int>*(const QString& matchId)> individualMatchTimeNotifier;
   // The display name of a staff position (employeePositionName).
   std::function<QString(const EmployeePosition& position)> employeePositionName;
+  // ---- Rule sets, line-ups and tournaments ----
+  // RightsController::getObjRights: the current user's cached rights table on the item.
+  std::function<ObjRightsTable(const zym::ZymDataItem& item)> objRights;
+  // The current item of the PageSettingsController registered for the application.
+  std::function<std::shared_ptr<PageSettingsItem>()> currentPageSettings;
+  // PlayersAllAchievementLoader::getAllAchievements for the cards.
+  std::function<QCoro::Task<PlayerAchievements>(std::vector<std::shared_ptr<PlayerItem>> cards)>
+      loadAllAchievements;
+  // Sends a failure with its stack trace to the crash-report client.
+  std::function<void(const std::exception_ptr& error, const QString& stackTrace)> reportFailure;
 
   // The installed hooks.
   [[nodiscard]] static ModelServices& current();

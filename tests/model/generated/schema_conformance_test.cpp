@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 namespace modeltest {
@@ -62,6 +63,10 @@ class SchemaConformance : public RegisteredModel {
     schema = readSchema("records.json");
     order = readSchema("registration_order.json");
     for (const json& type : schema["types"]) types[type["name"].get<std::string>()] = type;
+    const json written = readSchema("handwritten.json");
+    for (const json& name : written["types"]) {
+      handwritten.insert(name.get<std::string>());
+    }
   }
 
   // Fields a type registers: those of its declared ancestors first.
@@ -76,6 +81,8 @@ class SchemaConformance : public RegisteredModel {
   json schema;
   json order;
   std::map<std::string, json> types;
+  // Classes written by hand may give a text form of their own.
+  std::set<std::string> handwritten;
 };
 
 TEST_F(SchemaConformance, RegistersEveryRecordTypeInTheCommittedOrder) {
@@ -199,7 +206,7 @@ TEST_F(SchemaConformance, TextFormsAndPerTypeFlagsFollowTheSchema) {
     if (textForm.contains("toString")) {
       const std::string suffix = textForm["toString"].value("suffix", "");
       EXPECT_EQ(record->toString(), "Östra" + QString::fromStdString(suffix));
-    } else if (hasName) {
+    } else if (hasName && !handwritten.contains(name)) {
       EXPECT_NE(record->toString(), "Östra");
     }
     const bool inheritsExtensible =
