@@ -30,6 +30,8 @@ int indexOfClubTeamToReuse(const QString& clubName, const QStringList& teamNames
   return 0;
 }
 
+namespace followed_players {
+
 std::optional<QString> mainProfileIdOf(const PlayerItem& card) {
   const QString mainId = idPart(card.mainPlayerId()).trimmed();
   if (mainId.isEmpty() || mainId == kEmptyGuid) return std::nullopt;
@@ -42,6 +44,8 @@ bool isCoveredByMainProfileSubscription(const PlayerItem& card,
   if (!mainId || *mainId == card.id() || !isFollowed) return false;
   return isFollowed(*mainId);
 }
+
+}  // namespace followed_players
 
 QString screenActivityLine(const QString& label, const QString& text, const QString& fallback) {
   if (text.trimmed().isEmpty()) return fallback;

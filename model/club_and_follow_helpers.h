@@ -26,11 +26,17 @@ struct ClubTeamPlan {
 // The first team named like the club (trimmed, any case), else the first team (0).
 [[nodiscard]] int indexOfClubTeamToReuse(const QString& clubName, const QStringList& teamNames);
 
+// The followed-players list's view of a card's main card. Its own namespace: the player
+// profile has a mainProfileIdOf of its own that falls back to the card itself.
+namespace followed_players {
+
 // The id of the card's main card, when it names one.
 [[nodiscard]] std::optional<QString> mainProfileIdOf(const PlayerItem& card);
 // Whether the card has a main card other than itself that the test says is followed.
 [[nodiscard]] bool isCoveredByMainProfileSubscription(
     const PlayerItem& card, const std::function<bool(const QString& mainId)>& isFollowed);
+
+}  // namespace followed_players
 
 // "<label>: <text>", the text alone without a label, the fallback when the text is blank.
 [[nodiscard]] QString screenActivityLine(const QString& label, const QString& text,

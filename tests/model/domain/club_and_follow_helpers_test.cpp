@@ -54,16 +54,17 @@ TEST_F(FollowedPlayers, CoveredThroughAnotherFollowedMainCard) {
   card->setId(kCard);
   for (const auto& c : cases) {
     card->setMainPlayerId(c.mainPlayerId);
-    EXPECT_EQ(model::mainProfileIdOf(*card), c.mainId) << c.mainPlayerId.toStdString();
-    EXPECT_EQ(model::isCoveredByMainProfileSubscription(
+    EXPECT_EQ(model::followed_players::mainProfileIdOf(*card), c.mainId)
+        << c.mainPlayerId.toStdString();
+    EXPECT_EQ(model::followed_players::isCoveredByMainProfileSubscription(
                   *card, [](const QString& id) { return id == kMain; }),
               c.covered)
         << c.mainPlayerId.toStdString();
   }
   card->setMainPlayerId(kMain);
-  EXPECT_FALSE(
-      model::isCoveredByMainProfileSubscription(*card, [](const QString&) { return false; }));
-  EXPECT_FALSE(model::isCoveredByMainProfileSubscription(*card, {}));
+  EXPECT_FALSE(model::followed_players::isCoveredByMainProfileSubscription(
+      *card, [](const QString&) { return false; }));
+  EXPECT_FALSE(model::followed_players::isCoveredByMainProfileSubscription(*card, {}));
 }
 
 TEST_F(FollowedPlayers, StandingsRowsByPosition) {
