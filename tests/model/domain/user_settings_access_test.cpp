@@ -115,7 +115,8 @@ TEST_F(UserSettingsAccess, OneTimeHints) {
   const auto settings = loadSettings();
   testsupport::runTask(hints::write("crop", {2, true}));
   EXPECT_EQ(hints::read("crop"), (model::OneTimeHintRecord{2, true}));
-  ASSERT_TRUE(testsupport::waitUntil([&] { return storedText("hint.crop").has_value(); }));
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return storedText("hint.crop").has_value() && !settings->isPostingSettings(); }));
 }
 
 TEST_F(UserSettingsAccess, PrivateRelayAddressesAndAttributionTouches) {
