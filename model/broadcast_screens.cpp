@@ -27,6 +27,12 @@ QString withoutTrailingSlashes(QString text) {
 const ScreenLinkSettings& screenLinkSettings() { return settingsSlot(); }
 void setScreenLinkSettings(ScreenLinkSettings settings) { settingsSlot() = std::move(settings); }
 
+QString ScreenItem::link() const {
+  const ScreenLinkSettings& s = screenLinkSettings();
+  return link(s.currentApiHost ? s.currentApiHost() : QString(),
+              s.currentLanguageCode ? s.currentLanguageCode() : QString());
+}
+
 QString ScreenItem::link(const QString& apiHost, const QString& languageCode) const {
   return linkForScreenCode(screenId(), apiHost, languageCode);
 }

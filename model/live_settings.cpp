@@ -73,6 +73,28 @@ std::optional<QString> LiveSettingsLayer::storedOwnerId() const {
   return std::get<QString>(*it);
 }
 
+namespace {
+LiveSettingsResolver& resolverSlot() {
+  static LiveSettingsResolver resolver;
+  return resolver;
+}
+}  // namespace
+
+void setLiveSettingsResolver(LiveSettingsResolver resolver) {
+  resolverSlot() = std::move(resolver);
+}
+
+LiveSettingsHierarchy::LiveSettingsHierarchy(LiveSettingsOwner owner,
+                                             std::vector<LiveSettingsOwner> chain,
+                                             std::vector<LiveSettingsLayer> layers)
+    : owner_(std::move(owner)), chain_(std::move(chain)), layers_(std::move(layers)) {
+  if (const LiveSettingsResolver& resolve = resolverSlot()) {
+    effective_ = resolve(layers_);
+    // What the resolver builds stands for the settings in force, never for a stored layer.
+    if (effective_) effective_->runtime = true;
+  }
+}
+
 QString liveSettingsGroupName(LiveSettingsGroup group) {
   static constexpr std::array names = {"startPlaylist", "breakPlaylist", "endPlaylist",
                                        "partners",      "scoreScenario", "additionalStats",

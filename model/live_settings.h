@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -62,6 +64,35 @@ class LiveSettingsLayer final {
   LiveSettingsOwner owner_;
   std::optional<QString> settingsId_;
   QHash<QString, LiveSettingsValue> values_;
+};
+
+// Merges the layers of a chain (most specific first) group by group into the settings in
+// force; the live broadcast settings editor installs it.
+using LiveSettingsResolver =
+    std::function<std::shared_ptr<LiveSettings>(const std::vector<LiveSettingsLayer>& layers)>;
+void setLiveSettingsResolver(LiveSettingsResolver resolver);
+
+// The effective settings of an owner and the owners they were read from.
+class LiveSettingsHierarchy final {
+ public:
+  // Resolves once, here; none without an installed resolver.
+  LiveSettingsHierarchy(LiveSettingsOwner owner, std::vector<LiveSettingsOwner> chain,
+                        std::vector<LiveSettingsLayer> layers);
+
+  [[nodiscard]] const LiveSettingsOwner& owner() const { return owner_; }
+  // From the match (when the owner is one) up to the organiser.
+  [[nodiscard]] const std::vector<LiveSettingsOwner>& chain() const { return chain_; }
+  [[nodiscard]] const std::vector<LiveSettingsLayer>& layers() const { return layers_; }
+  // A runtime record: it cannot be posted.
+  [[nodiscard]] const std::shared_ptr<LiveSettings>& effectiveSettings() const {
+    return effective_;
+  }
+
+ private:
+  LiveSettingsOwner owner_;
+  std::vector<LiveSettingsOwner> chain_;
+  std::vector<LiveSettingsLayer> layers_;
+  std::shared_ptr<LiveSettings> effective_;
 };
 
 enum class LiveSettingsGroup {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace model {
 
 // Where broadcast screen links point: deployment values with public defaults, replaceable
@@ -25,6 +27,10 @@ struct ScreenLinkSettings final {
   QString eventHost = QStringLiteral("event.zelvaro.app");
   // The first label of the API host names.
   QString dataHostLabel = QStringLiteral("data");
+  // The host of the selected server and the interface language, as start-up and the
+  // navigation shell know them; unset: no host (the default web app) and no language.
+  std::function<QString()> currentApiHost;
+  std::function<QString()> currentLanguageCode;
 };
 [[nodiscard]] const ScreenLinkSettings& screenLinkSettings();
 void setScreenLinkSettings(ScreenLinkSettings settings);
@@ -33,7 +39,8 @@ void setScreenLinkSettings(ScreenLinkSettings settings);
 class ScreenItem : public ScreenItemGenerated {
  public:
   // ---- broadcast screen links ----
-  // The layer link of this screen's code for the API host and the interface language.
+  // The layer link of this screen's code for the selected server and the interface language.
+  [[nodiscard]] QString link() const;
   [[nodiscard]] QString link(const QString& apiHost, const QString& languageCode) const;
   [[nodiscard]] static QString linkForScreenCode(const QString& screenCode, const QString& apiHost,
                                                  const QString& languageCode = {},

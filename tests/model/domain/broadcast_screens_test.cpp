@@ -38,6 +38,14 @@ TEST_F(BroadcastScreens, LayerLinkTexts) {
   screen.setScreenId("Z1");
   EXPECT_EQ(screen.link("data.zelvaro.app", "ms"),
             QStringLiteral("https://app.zelvaro.app/streaming_service?screen=Z1&lang=ms"));
+  EXPECT_EQ(screen.link(), QStringLiteral("https://app.zelvaro.app/streaming_service?screen=Z1"));
+  model::ScreenLinkSettings settings;
+  settings.currentApiHost = [] { return QStringLiteral("data.beta.example.net"); };
+  settings.currentLanguageCode = [] { return QStringLiteral("th"); };
+  model::setScreenLinkSettings(settings);
+  EXPECT_EQ(screen.link(),
+            QStringLiteral("https://app.beta.example.net/streaming_service?screen=Z1&lang=th"));
+  model::setScreenLinkSettings({});
 }
 
 TEST_F(BroadcastScreens, CardStateTitleAndTone) {

@@ -80,6 +80,32 @@ TEST_F(LiveSettingsRecords, ARuntimeRecordIsNeverWritten) {
   EXPECT_EQ(server.record("LiveSettings", kSettings)->value("name", ""), "renamed");
 }
 
+TEST_F(LiveSettingsRecords, HierarchyResolvesOnceIntoARuntimeRecord) {
+  const model::LiveSettingsOwner match{model::LiveSettingsScope::match, kOwner};
+  const model::LiveSettingsOwner organizer{model::LiveSettingsScope::organizer, kSettings};
+  std::vector<model::LiveSettingsLayer> layers{
+      model::LiveSettingsLayer(match, kSettings, json{{"name", "match"}})};
+  const model::LiveSettingsHierarchy unresolved(match, {match, organizer}, layers);
+  EXPECT_EQ(unresolved.effectiveSettings(), nullptr);
+
+  int resolutions = 0;
+  model::setLiveSettingsResolver([&](const std::vector<model::LiveSettingsLayer>& given) {
+    ++resolutions;
+    auto merged = std::make_shared<model::LiveSettings>();
+    merged->setName(std::get<QString>(given.front().values().value("name")));
+    return merged;
+  });
+  const model::LiveSettingsHierarchy hierarchy(match, {match, organizer}, layers);
+  model::setLiveSettingsResolver({});
+  ASSERT_NE(hierarchy.effectiveSettings(), nullptr);
+  EXPECT_EQ(hierarchy.effectiveSettings()->name(), QStringLiteral("match"));
+  EXPECT_TRUE(hierarchy.effectiveSettings()->runtime);
+  EXPECT_EQ(resolutions, 1);
+  EXPECT_EQ(hierarchy.chain().size(), 2u);
+  EXPECT_EQ(hierarchy.chain()[1], organizer);
+  EXPECT_THROW(testsupport::runTask(hierarchy.effectiveSettings()->post()), runtime::StateError);
+}
+
 TEST_F(LiveSettingsRecords, GroupsAndExceptionTexts) {
   EXPECT_EQ(model::liveSettingsPolicyField(model::LiveSettingsGroup::additionalStats),
             QStringLiteral("additionalEventDisplayMode"));
