@@ -98,6 +98,17 @@ ScreenChipTone screenOnAirTone(const ScreenCardState& state) {
   return state.isAttached ? ScreenChipTone::waiting : ScreenChipTone::muted;
 }
 
+// The chip texts exist in English only so far.
+ScreenChip screenLayerChip(const ScreenCardState& state) {
+  return state.isAttached ? ScreenChip{QStringLiteral("Layer attached"), ScreenChipTone::ok}
+                          : ScreenChip{QStringLiteral("Layer not attached"), ScreenChipTone::muted};
+}
+
+ScreenChip screenOnAirChip(const ScreenCardState& state) {
+  return {state.isOnAir ? QStringLiteral("Screen online") : QStringLiteral("Screen offline"),
+          screenOnAirTone(state)};
+}
+
 QString screenTitleLine(const QString& awayTeamName, const QString& homeTeamName,
                         const QString& screenName) {
   const QString home = homeTeamName.trimmed();

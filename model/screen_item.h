@@ -67,6 +67,16 @@ enum class ScreenChipTone { ok, waiting, muted };
                                               const QString& subscriptionObjectId);
 // The tone of the on-air chip: ok on air, waiting when attached only, muted otherwise.
 [[nodiscard]] ScreenChipTone screenOnAirTone(const ScreenCardState& state);
+// A state chip of a screen card.
+struct ScreenChip final {
+  QString text;
+  ScreenChipTone tone = ScreenChipTone::muted;
+  [[nodiscard]] bool operator==(const ScreenChip&) const = default;
+};
+// "Layer attached" (ok) or "Layer not attached" (muted).
+[[nodiscard]] ScreenChip screenLayerChip(const ScreenCardState& state);
+// "Screen online" (ok) or "Screen offline" (waiting when attached, else muted).
+[[nodiscard]] ScreenChip screenOnAirChip(const ScreenCardState& state);
 // "<screen> ---> <home> - <away>" when both names are given, else the screen name.
 [[nodiscard]] QString screenTitleLine(const QString& awayTeamName, const QString& homeTeamName,
                                       const QString& screenName);

@@ -69,6 +69,14 @@ TEST_F(BroadcastScreens, CardStateTitleAndTone) {
     EXPECT_EQ(state, c.state) << state.toString().toStdString();
     EXPECT_EQ(model::screenOnAirTone(state), c.tone);
   }
+  EXPECT_EQ(model::screenLayerChip({true, false}),
+            (model::ScreenChip{"Layer attached", model::ScreenChipTone::ok}));
+  EXPECT_EQ(model::screenLayerChip({false, true}),
+            (model::ScreenChip{"Layer not attached", model::ScreenChipTone::muted}));
+  EXPECT_EQ(model::screenOnAirChip({true, false}),
+            (model::ScreenChip{"Screen offline", model::ScreenChipTone::waiting}));
+  EXPECT_EQ(model::screenOnAirChip({true, true}),
+            (model::ScreenChip{"Screen online", model::ScreenChipTone::ok}));
   EXPECT_EQ(model::ScreenCardState({true, false}).toString(),
             QStringLiteral("ScreenCardState(isAttached: true, isOnAir: false)"));
   EXPECT_EQ(model::screenTitleLine(" B ", " A ", "Main"), QStringLiteral("Main ---> A - B"));

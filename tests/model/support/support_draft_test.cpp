@@ -1,6 +1,11 @@
+#include "tests/model/generated/registered_model.h"
+
+#include "model/club_item.h"
 #include "model/enums/enum_localization.h"
+#include "model/match_event.h"
 #include "model/support/connect_chat_contract.h"
 #include "model/support/support_object.h"
+#include "model/team_item.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +150,35 @@ TEST_F(SupportDraft, ChatContextOnlyForOneObjectOfAKnownType) {
     EXPECT_EQ(context->id(), c.id);
   }
   EXPECT_FALSE(model::supportChatContextForDraft(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+class SupportItems : public modeltest::RegisteredModel {};
+
+TEST_F(SupportItems, LoadedItemsOfKnownTypesBecomeReferencesWithTheirTitle) {
+  model::TeamItem team;
+  team.setId(kMatch);
+  team.setName(QStringLiteral("Reds"));
+  const auto ref = links::fromDataItem(team);
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(ref->kind(), SupportObjectKind::team);
+  EXPECT_EQ(ref->id(), kMatch);
+  EXPECT_EQ(ref->title(), team.toString());
+  EXPECT_TRUE(ref->matchId().isEmpty());
+
+  model::ClubItem club;
+  club.setId(kEvent);
+  EXPECT_EQ(links::fromDataItem(club)->kind(), SupportObjectKind::club);
+  model::TeamItem empty;
+  EXPECT_FALSE(links::fromDataItem(empty));
+  empty.setId(QStringLiteral("00000000-0000-0000-0000-000000000000"));
+  EXPECT_FALSE(links::fromDataItem(empty));
+  model::MatchEvent event;  // events are attached from links only
+  event.setId(kEvent);
+  EXPECT_FALSE(links::fromDataItem(event));
 }
 
 }  // namespace
