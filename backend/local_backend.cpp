@@ -7,6 +7,7 @@
 #include "backend/reply_channel.h"
 #include "backend/request_log.h"
 #include "backend/route_scripts.h"
+#include "backend/upload_api.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_context.h"
 #include "platform/datetime/date_time.h"
@@ -38,6 +39,8 @@ class LocalBackend::Impl final {
          }},
         {[](const ReceivedRequest& r) { return ObjectApi::isObjectPath(r.path); },
          [this](const ReceivedRequest& r) { return objectApi(r); }},
+        {[](const ReceivedRequest& r) { return UploadApi::isUploadPath(r.path); },
+         [this](const ReceivedRequest& r) { return uploadApi(r); }},
     };
   }
 
@@ -136,6 +139,20 @@ class LocalBackend::Impl final {
     return objects_.handle(request);
   }
 
+  BackendReply uploadApi(const ReceivedRequest& request) {
+    // The PUT goes to the address the server handed out, which carries no token.
+    const bool signedPut = request.method == "PUT";
+    if (options_.requireAuthorization && !signedPut && !auth_.isValid(AuthApi::tokenOf(request))) {
+      return BackendReply::unauthorized();
+    }
+    return uploads_.handle(request, QStringLiteral("http://127.0.0.1:%1").arg(port_),
+                           [this](const nlohmann::ordered_json& record) {
+                             const QString id =
+                                 objects_.putRecord(QStringLiteral("FileItem"), record);
+                             return store_.find(QStringLiteral("FileItem"), id).value_or(record);
+                           });
+  }
+
   BackendReply serverTime() const {
     return BackendReply::text(
         datetime::DateTime::fromMicrosecondsSinceEpoch(clock_(), true).toIsoString().toUtf8());
@@ -147,6 +164,7 @@ class LocalBackend::Impl final {
   RecordStore store_;
   ObjectApi objects_{store_};
   AuthApi auth_;
+  UploadApi uploads_;
   RouteScripts scripts_;
   QHash<QPair<QByteArray, QString>, RouteHandler> routes_;
   RequestLog log_;
@@ -234,6 +252,12 @@ std::optional<nlohmann::ordered_json> LocalBackend::record(const QString& typeNa
 }
 
 void LocalBackend::clearRecords() { impl_->store_.clear(); }
+
+std::optional<QByteArray> LocalBackend::uploadedBytes(const QString& objectName) const {
+  const auto stored = impl_->uploads_.object(objectName);
+  if (!stored) return std::nullopt;
+  return stored->bytes;
+}
 
 void LocalBackend::setCreateTemplate(const QString& typeName,
                                      const nlohmann::ordered_json& fields) {

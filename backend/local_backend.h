@@ -21,6 +21,8 @@
 //   - POST "/Api/<TypeName>" reads records, "/Api/<TypeName>/Post" saves them,
 //     "/Api/<TypeName>/Delete" marks them deleted, "/Api/<TypeName>/Create" answers a new
 //     record prepared by the server (its create template, a new id);
+//   - "/upload/url", PUT "/upload/objects/<name>", "/upload/complete": the three-step
+//     file upload (upload_api.h), its objects in memory;
 //   - anything else: 404 {"message": "No route <METHOD> <path>"}.
 // A built-in path asked with another method than its own is a 405 with an "Allow" header.
 // Scripts added with script() (and its short forms) apply before any route.
@@ -224,6 +226,8 @@ class LocalBackend final {
   [[nodiscard]] std::optional<nlohmann::ordered_json> record(const QString& typeName,
                                                              const QString& id) const;
   void clearRecords();
+  // The bytes a PUT stored under an object name of the upload routes; none when none came.
+  [[nodiscard]] std::optional<QByteArray> uploadedBytes(const QString& objectName) const;
   // The fields "/Api/<TypeName>/Create" fills into the new record it prepares.
   void setCreateTemplate(const QString& typeName, const nlohmann::ordered_json& fields);
 

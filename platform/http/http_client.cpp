@@ -140,9 +140,9 @@ QNetworkRequest networkRequestOf(const HttpRequest& request) {
 
 QNetworkReply* start(QNetworkAccessManager& network, const HttpRequest& request) {
   const QNetworkRequest networkRequest = networkRequestOf(request);
-  const QByteArray body =
-      request.jsonBody ? QByteArray::fromStdString(request.jsonBody->dump()) : QByteArray();
-  if (request.method == "GET" && !request.jsonBody) {
+  const QByteArray body = request.jsonBody ? QByteArray::fromStdString(request.jsonBody->dump())
+                                           : request.rawBody.value_or(QByteArray());
+  if (request.method == "GET" && !request.jsonBody && !request.rawBody) {
     return network.get(networkRequest);
   }
   if (request.method == "POST") {
@@ -283,6 +283,12 @@ void applyInterceptorsOnError(const std::vector<std::shared_ptr<HttpInterceptor>
   armTimeouts(reply, state, request.connectTimeout.value_or(shared->options.connectTimeout),
               request.sendTimeout ? request.sendTimeout : shared->options.sendTimeout,
               request.receiveTimeout.value_or(shared->options.receiveTimeout));
+  if (request.onSendProgress) {
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                     [progress = request.onSendProgress](qint64 sent, qint64 total) {
+                       if (total > 0) progress(sent, total);
+                     });
+  }
   QMetaObject::Connection cancelConnection;
   if (request.cancelHandle) {
     const QPointer<QNetworkReply> guard(reply);

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,6 +23,10 @@ struct HttpRequest final {
   QList<QPair<QByteArray, QByteArray>> headers = {};
   // Sent as the body, written as JSON; no body when absent.
   std::optional<nlohmann::ordered_json> jsonBody = std::nullopt;
+  // Sent as the body unchanged when there is no JSON body (file bytes of an upload).
+  std::optional<QByteArray> rawBody = std::nullopt;
+  // Told the bytes of the body sent so far and their total while the body goes out.
+  std::function<void(qint64 sent, qint64 total)> onSendProgress = nullptr;
   QByteArray contentType = "application/json";
   // Absent: the client's defaults.
   std::optional<std::chrono::milliseconds> connectTimeout = std::nullopt;
