@@ -1,15 +1,11 @@
 // The match's periods on a minute scale, event minutes on it, and the score from events.
+#include "model/effective_rules.h"
 #include "model/enums/e_match_event_type.h"
-#include "model/id_text.h"
 #include "model/match_event.h"
 #include "model/match_item.h"
 #include "model/playoff_match_numbering.h"
 #include "model/rule_set_item.h"
-#include "model/tournament.h"
 #include "model/tournament_stage.h"
-#include "model/user_item.h"
-
-#include <unordered_set>
 
 namespace model {
 
@@ -17,9 +13,8 @@ namespace {
 
 constexpr std::int64_t kRulesPlayOff = 1;
 
-// The period layout of the rules in force. Until the effective rule sets are shared by the
-// rule-set behaviour, the match, stage and tournament chain are walked here, falling back to
-// two periods of 45 minutes.
+// The period layout of the rules in force (the effective rule set: match, stage, tournament
+// chain, author, else two periods of 45 minutes).
 struct PeriodRules {
   int totalPeriods = 2;
   int periodDuration = 45;
@@ -28,43 +23,11 @@ struct PeriodRules {
   bool penaltySeries = false;
 };
 
-PeriodRules rulesOf(const RuleSetItem& rules) {
-  return {static_cast<int>(rules.totalPeriods()), static_cast<int>(rules.periodDuration()),
-          static_cast<int>(rules.extraTimeCount()), static_cast<int>(rules.extraTimeDuration()),
-          rules.penaltySeries()};
-}
-
-// The author's own rule set, when the author names one.
-std::shared_ptr<RuleSetItem> authorRules(const UserItem& author) {
-  return holdsId(author.ruleSetId()) ? author.ruleSet() : nullptr;
-}
-
-// An own rule set anywhere up the main-event chain wins; else the nearest author's.
-std::shared_ptr<RuleSetItem> tournamentChainRules(std::shared_ptr<Tournament> tournament) {
-  std::unordered_set<QString> visited;
-  std::shared_ptr<RuleSetItem> author;
-  while (tournament && !tournament->isEmpty()) {
-    if (!visited.insert(tournament->id()).second) break;
-    if (holdsId(tournament->ruleSetId())) return tournament->ruleSet();
-    if (!author && holdsId(tournament->userId())) author = authorRules(*tournament->user());
-    tournament = tournament->mainTournament();
-  }
-  return author;
-}
-
 PeriodRules effectivePeriodRules(const MatchItem& match) {
-  if (holdsId(match.ruleSetId())) return rulesOf(*match.ruleSet());
-  const auto stage = match.tournamentStage();
-  if (!stage->isEmpty()) {
-    if (holdsId(stage->ruleSetId())) return rulesOf(*stage->ruleSet());
-    if (const auto rules = tournamentChainRules(stage->tournament())) return rulesOf(*rules);
-    if (holdsId(stage->userId())) {
-      if (const auto rules = authorRules(*stage->user())) return rulesOf(*rules);
-    }
-    return {};
-  }
-  if (const auto rules = tournamentChainRules(match.tournament())) return rulesOf(*rules);
-  return {};
+  const std::shared_ptr<const RuleSetItem> rules = effectiveRulesOfMatch(match);
+  return {static_cast<int>(rules->totalPeriods()), static_cast<int>(rules->periodDuration()),
+          static_cast<int>(rules->extraTimeCount()), static_cast<int>(rules->extraTimeDuration()),
+          rules->penaltySeries()};
 }
 
 // Lengths of the periods in order: the regular ones, then extra time when it has a length.

@@ -11,51 +11,19 @@
 #include "model/match_texts.h"
 #include "model/player_item.h"
 #include "model/playoff_match_numbering.h"
+#include "model/screen_item.h"
 #include "model/team_item.h"
 #include "model/tournament.h"
+#include "model/tournament_age_group.h"
 #include "model/tournament_stage.h"
 #include "model/tournament_team.h"
 #include "model/user_item.h"
-
-#include <QRegularExpression>
 
 namespace model {
 
 namespace {
 
 constexpr std::int64_t kRulesRound = 0;
-
-// Stand-ins for the tournament's display name and age-group label until the tournament
-// behaviour provides them: the short name when set, else the name; "U" and the age limit.
-QString tournamentAutoName(const Tournament& tournament) {
-  const QString shortName = tournament.shortName();
-  return shortName.isEmpty() ? tournament.name() : shortName;
-}
-
-QString tournamentAgeGroupLabel(const Tournament& tournament, const QString& fallback) {
-  const std::int64_t age = tournament.maxAge();
-  if (age >= 1 && age <= 23) return QStringLiteral("U") + QString::number(age);
-  return fallback;
-}
-
-// The field badge of a broadcast title: a name that already names a field stays as it is.
-QString broadcastFieldBadge(const QString& fieldName, const QString& badgeFormat) {
-  const QString name = fieldName.trimmed();
-  if (name.isEmpty()) return {};
-  QStringList prefixes;
-  for (const QString& prefix : {badgeFormat.arg(QString()).trimmed().toLower(),
-                                QStringLiteral("поле"), QStringLiteral("field")}) {
-    if (!prefix.isEmpty()) prefixes << prefix;
-  }
-  static const QRegularExpression kLetter(QStringLiteral("^[a-zа-яё]"));
-  const QString lower = name.toLower();
-  for (const QString& prefix : prefixes) {
-    if (!lower.startsWith(prefix)) continue;
-    const QString rest = lower.mid(prefix.size());
-    if (rest.isEmpty() || !kLetter.match(rest).hasMatch()) return name;
-  }
-  return badgeFormat.arg(name);
-}
 
 QString joinNonEmpty(const QStringList& parts, const QString& separator) {
   QStringList kept;
@@ -128,7 +96,7 @@ bool MatchItem::hasKnownParticipants() const {
 
 QString MatchItem::stageTitle() const {
   const QString name = tournamentStage()->name();
-  return name.isEmpty() ? tournamentAutoName(*tournament()) : name;
+  return name.isEmpty() ? tournament()->autoName() : name;
 }
 
 QString MatchItem::playoffRoundName(const ETournamentRound& round, const TournamentStage& stage) {

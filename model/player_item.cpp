@@ -5,6 +5,7 @@
 #include "model/id_text.h"
 #include "model/match_best_player_item.h"
 #include "model/model_services.h"
+#include "model/name_spaces.h"
 #include "model/record_rights.h"
 #include "model/tournament_best_player_item.h"
 #include "model/user_item.h"
@@ -14,19 +15,6 @@
 #include <QRegularExpression>
 
 namespace model {
-namespace {
-
-// Zero-width characters removed, trimmed, runs of white space made one blank.
-QString normalizedName(QString text) {
-  static const QRegularExpression spaces(QStringLiteral("\\s+"));
-  text.remove(QChar(0x200B));
-  text.remove(QChar(0x2060));
-  text.remove(QChar(0xFEFF));
-  return text.trimmed().replace(spaces, QStringLiteral(" "));
-}
-
-}  // namespace
-
 PlayerItem::PlayerItem() = default;
 PlayerItem::~PlayerItem() = default;
 
@@ -41,13 +29,8 @@ QStringList PlayerItem::searchFieldList() const {
 }
 
 void PlayerItem::normalizeNameParts() {
-  for (const QString& field :
-       {QStringLiteral("firstName"), QStringLiteral("lastName"), QStringLiteral("secondName")}) {
-    const zym::ZymValue* value = fieldValues().find(field);
-    if (!value || !value->isString()) continue;
-    const QString normalized = normalizedName(*value->stringIf());
-    if (normalized != *value->stringIf()) setFieldValue(field, normalized);
-  }
+  normalizeNameFields(*this, {QStringLiteral("firstName"), QStringLiteral("lastName"),
+                              QStringLiteral("secondName")});
 }
 
 QString PlayerItem::autoMainId() const { return mainPlayerId().isEmpty() ? id() : mainPlayerId(); }
