@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "data_framework/provider/zym_auth_controller.h"
+#include "platform/credentials/memory_credential_store.h"
 #include "service/boot_connect_attempts.h"
 #include "service/connect_attempts_provider.h"
 #include "service/connect_failure_kind.h"
@@ -193,6 +195,64 @@ TEST_F(ConnectAttemptsTest, PathAfterBaseOnlyForKnownEntryPoints) {
   EXPECT_FALSE(BootConnectAttempts::pathAfterBase(QStringLiteral("https://x.zelvaro.app/Api"),
                                                   QStringLiteral("https://x.zelvaro.app")));
   EXPECT_FALSE(BootConnectAttempts::pathAfterBase(QStringLiteral("/Api"), QString()));
+}
+
+}  // namespace
+
+namespace {
+
+class Controller final : public zym::ZymAuthController {
+ public:
+  QCoro::Task<> onRetry(std::exception_ptr) override {
+    ++retries;
+    co_return;
+  }
+  QCoro::Task<> showErrorByString(QString) override { co_return; }
+  QCoro::Task<> loadProviderData() override {
+    loaded = true;
+    co_return;
+  }
+  int retries = 0;
+  bool loaded = false;
+};
+
+TEST_F(ConnectAttemptsTest, DuringConnectASilentEntryPointCostsOneShortAttempt) {
+  servicetest::SilentServer silent;
+  ServerHosts::setBuiltIn({entry(silent.address()), entry(e2_.baseUrl())});
+  auto servers = zym::ZymServerOptions::availableServers();
+  servers->setCurrentServer(silent.address());
+  prefs().setString(service::ServerFailover::kSavedAddressKey, silent.address());
+  auto provider = std::make_shared<ConnectAttemptsProvider>(
+      QStringLiteral("1.0.0"), servers,
+      zym::ZymDataProviderOptions{
+          .preferences = preferences::PreferenceStore::instance(),
+          .credentials = std::make_shared<credentials::MemoryCredentialStore>()});
+  provider->setServerUri(silent.address());
+  zym::ZymProviderTimings timings;
+  timings.authConnectTimeout = 80ms;  // the silent entry's attempt ends on its own limit
+  provider->setTimings(timings);
+  ConnectAttemptsProvider::Hooks hooks;
+  hooks.noteConnectAttempt = [this](int attempt, const QString& function, const QString& base) {
+    attempts_ << QStringLiteral("%1 %2 %3").arg(attempt).arg(function, base);
+  };
+  hooks.noteSwitched = [this] { ++switched_; };
+  hooks.sleep = [this](std::chrono::milliseconds pause) -> QCoro::Task<> {
+    pauses_.push_back(pause);
+    co_return;
+  };
+  provider->setHooks(hooks);
+  auto controller = std::make_shared<Controller>();
+  auto run = servicetest::start(servicetest::completeTask(provider->connect(controller)));
+  ASSERT_TRUE(testsupport::waitUntil([&] { return run.done(); }, 10s));
+  if (*run.error) std::rethrow_exception(*run.error);
+  ASSERT_EQ(attempts_.size(), 2);
+  EXPECT_EQ(attempts_[0], QStringLiteral("1 AnonymousLogin ") + silent.address());
+  EXPECT_EQ(attempts_[1], QStringLiteral("2 AnonymousLogin ") + e2_.baseUrl());
+  EXPECT_EQ(pauses_, std::vector<std::chrono::milliseconds>{500ms});
+  EXPECT_EQ(controller->retries, 1);
+  EXPECT_EQ(provider->serverUri(), e2_.baseUrl());
+  EXPECT_EQ(switched_, 1);
+  EXPECT_TRUE(controller->loaded);
 }
 
 }  // namespace
