@@ -5,10 +5,15 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/reactive/completer.h"
+
+namespace zym {
+class ZymDataItem;
+}
 
 namespace service {
 
@@ -30,6 +35,15 @@ struct OfflineStartRecord final {
   // Milliseconds since the epoch.
   qint64 savedAt = 0;
 
+  // From the signed-in user's record (a UserItem), the saving time and the session token.
+  [[nodiscard]] static OfflineStartRecord fromUser(const zym::ZymDataItem& user,
+                                                   std::chrono::milliseconds savedAt,
+                                                   const QString& token);
+  // A new UserItem with the id, type, player, team, organiser, flags and one new cached
+  // "playerProfiles" row per stored id; e-mail and language are not restored. Null when the
+  // type is not registered.
+  [[nodiscard]] std::shared_ptr<zym::ZymDataItem> toUserItem() const;
+
   [[nodiscard]] nlohmann::ordered_json toJson() const;
   // None when any field has the wrong type.
   [[nodiscard]] static std::optional<OfflineStartRecord> fromJson(
@@ -49,6 +63,17 @@ struct OfflineStartRecord final {
 
 // "" for an empty token, else the lower-case hexadecimal SHA-256 of its UTF-8 bytes.
 [[nodiscard]] QString offlineStartTokenFingerprint(const QString& token);
+
+// The user's "userType" as an integer: an enumeration value or integer as is, a text as the
+// integer it spells, else 0.
+[[nodiscard]] int offlineStartUserTypeValue(const zym::ZymDataItem& user);
+
+// Whether the dashboards are switched on for this user; the dashboards install the real test.
+using DashboardGate = std::function<bool(const zym::ZymDataItem& user)>;
+
+// Whether a record may be kept for the user.
+[[nodiscard]] bool offlineStartEligibleUser(const std::shared_ptr<zym::ZymDataItem>& user,
+                                            const DashboardGate& dashboardEnabledFor);
 
 enum class OfflineStartVerdict { go, noSnapshot, notEligible, stale, startIntent, tokenMismatch };
 
