@@ -1,5 +1,7 @@
 #include "service/connection_status.h"
 
+#include <QRegularExpression>
+
 #include "data_framework/transport/zym_api_exception.h"
 #include "data_framework/transport/zym_request_outcome.h"
 #include "data_framework/transport/zym_secret_scrub.h"
@@ -12,6 +14,12 @@ namespace {
 
 constexpr int kMaxMessageChars = 300;
 const QString kTransportKey = QStringLiteral("transport");
+
+// Addresses in a message keep their path but lose their query and fragment.
+QString withoutQueries(QString text) {
+  static const QRegularExpression query(QStringLiteral("((?:https?|wss?)://[^\\s?#]*)[?#][^\\s]*"));
+  return text.replace(query, QStringLiteral("\\1"));
+}
 
 QString cut(const QString& text) {
   if (text.size() <= kMaxMessageChars) return text;
@@ -63,7 +71,8 @@ QVariantMap describeConnectionError(const std::exception_ptr& error) {
   } catch (...) {
     message = QStringLiteral("unknown error");
   }
-  description.insert(QStringLiteral("message"), cut(zym::zymScrubSecretsInText(message)));
+  description.insert(QStringLiteral("message"),
+                     cut(withoutQueries(zym::zymScrubSecretsInText(message))));
   return description;
 }
 

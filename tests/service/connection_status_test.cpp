@@ -113,6 +113,10 @@ TEST_F(ConnectionStatusTest, SuccessWhileClearOnlyNotesItAndLongMessagesAreCut) 
       std::make_exception_ptr(std::runtime_error(std::string(301, 'x'))));
   EXPECT_EQ(description.value(QStringLiteral("message")).toString(),
             QString(300, QLatin1Char('x')) + QStringLiteral("…"));
+  const auto withAddress = service::describeConnectionError(std::make_exception_ptr(
+      std::runtime_error("GET https://a.zelvaro.app/Api/Auth/PhoneLogin?code=1234&x=2 failed")));
+  EXPECT_EQ(withAddress.value(QStringLiteral("message")).toString(),
+            QStringLiteral("GET https://a.zelvaro.app/Api/Auth/PhoneLogin failed"));
   const auto real = service::describeConnectionError(refused_);
   EXPECT_EQ(real.value(QStringLiteral("type")).toString(), QStringLiteral("ZymApiException"));
   EXPECT_TRUE(real.contains(QStringLiteral("transport")));

@@ -58,6 +58,23 @@ TEST_F(ServerHostsTest, EntryReadingDropsWhatIsNotAPlainServiceHost) {
       100);
 }
 
+TEST_F(ServerHostsTest, BuiltInListComesFromTheEnvironment) {
+  ServerHosts::resetForTests();
+  qputenv(
+      "ZELVARO_SERVER_ENTRY_POINTS",
+      R"([{"url": "https://own.zelvaro.app", "gateway": "10.1.1.1"}, {"url": "https://x.example.org"}])");
+  const auto builtIn = ServerHosts::builtIn();
+  qunsetenv("ZELVARO_SERVER_ENTRY_POINTS");
+  ASSERT_EQ(builtIn.size(), 1u);
+  EXPECT_EQ(builtIn[0].gateway, QStringLiteral("10.1.1.1"));
+  EXPECT_EQ(ServerHosts::usable(), QStringList{QStringLiteral("https://own.zelvaro.app")});
+  EXPECT_EQ(zym::ZymServerOptions::availableServers()->groupNameByAddress(
+                QStringLiteral("https://own.zelvaro.app")),
+            QStringLiteral("main"));
+  ServerHosts::resetForTests();
+  EXPECT_TRUE(ServerHosts::builtIn().empty());  // nothing of ours is compiled in
+}
+
 TEST_F(ServerHostsTest, SettingFallsBackToBuiltInAndReportsRealChangesOnly) {
   ServerHosts::setBuiltIn({entry(QStringLiteral("https://b.zelvaro.app"))});
   EXPECT_FALSE(ServerHosts::applyEntryPointsSetting(QStringLiteral("[]")));
