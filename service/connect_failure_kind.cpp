@@ -16,7 +16,7 @@ QString byKind(http::HttpFailureKind kind, std::optional<int> status, const QStr
     case K::badCertificate:
       return QStringLiteral("tls");
     case K::cancelled:
-      return QStringLiteral("cancelled");
+      return QStringLiteral("unknown");
     case K::connectionError:
       return cause.contains(QStringLiteral("not found"), Qt::CaseInsensitive)
                  ? QStringLiteral("dns")
@@ -26,9 +26,8 @@ QString byKind(http::HttpFailureKind kind, std::optional<int> status, const QStr
     case K::unknown:
       return QStringLiteral("unknown");
   }
-  if (status == 401 || status == 403) return QStringLiteral("authorization");
-  if (status && *status >= 500) return QStringLiteral("server");
-  return QStringLiteral("badResponse");
+  if (status == 401 || status == 403) return QStringLiteral("auth");
+  return QStringLiteral("http");
 }
 
 }  // namespace
@@ -48,9 +47,8 @@ QString classifyConnectFailure(const std::exception_ptr& failure) {
     if (api.errorType) {
       return byKind(*api.errorType, api.code, api.message.value_or(QString()));
     }
-    if (api.code == 401 || api.code == 403) return QStringLiteral("authorization");
-    if (api.code && *api.code >= 500) return QStringLiteral("server");
-    return QStringLiteral("unknown");
+    if (api.code == 401 || api.code == 403) return QStringLiteral("auth");
+    return api.code ? QStringLiteral("http") : QStringLiteral("unknown");
   } catch (...) {
     return QStringLiteral("unknown");
   }

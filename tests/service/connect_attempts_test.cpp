@@ -76,7 +76,7 @@ TEST_F(ConnectAttemptsTest, ServerErrorsCycleThroughTheRotationWithGrowingPauses
   EXPECT_EQ(e1_.requestsTo(kCheck).size(), 2u);
   const auto crumbs = telemetry_->crumbsIn(QStringLiteral("boot.connect"));
   ASSERT_EQ(crumbs.size(), 5u);
-  EXPECT_EQ(crumbs[0].data.value(QStringLiteral("kind")).toString(), QStringLiteral("server"));
+  EXPECT_EQ(crumbs[0].data.value(QStringLiteral("kind")).toString(), QStringLiteral("http"));
   EXPECT_EQ(crumbs[0].data.value(QStringLiteral("host")).toString(), QStringLiteral("127.0.0.1"));
 }
 
