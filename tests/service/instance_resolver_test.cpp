@@ -41,10 +41,12 @@ std::unique_ptr<QTcpServer> listenOn(int port) {
 bool portHeld(int port) { return listenOn(port) == nullptr; }
 
 // A base port whose checked range is free right now. Started from the process id so that
-// test cases run in parallel by ctest look at different ranges.
+// test cases run in parallel by ctest look at different ranges; kept below the ephemeral
+// ports (32768 and up) that other tests' servers on port 0 are given, so none of them can
+// take a port of the range between the check and its use.
 quint16 findFreeBase() {
   constexpr int first = 20000;
-  constexpr int span = 40000;
+  constexpr int span = 12000;
   const int start =
       static_cast<int>(QCoreApplication::applicationPid() % (span / checkedPorts)) * checkedPorts;
   for (int attempt = 0; attempt < span / checkedPorts; ++attempt) {
