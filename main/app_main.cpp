@@ -50,6 +50,13 @@ void installBootProviders(observability::BootStages& stages) {
   stages.begin(platformName(), QString::fromLatin1(runtime::kAppVersionText));
   stages.watchLifecycle();
   runtime::fireAndForget(service::NetworkContext::instance().start());
+  // A usable network again lets a failed start retry at once.
+  service::NetworkContext::instance().typeChanges().subscribe(
+      QCoreApplication::instance(), [](const QString& type) {
+        if (type != QStringLiteral("none") && type != QStringLiteral("unknown")) {
+          observability::BootStages::instance().networkAvailable();
+        }
+      });
   http::HttpOverrides::install(std::make_shared<http::PlatformHttpOverrides>());
 
   const QString initialRoute = QStringLiteral("/");
