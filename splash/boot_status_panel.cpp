@@ -200,6 +200,10 @@ class RecoveryCard final : public QWidget {
     auto* diagnostics = new QPushButton(splashText(locale, SplashText::diagnostics), this);
     diagnostics->setObjectName(QStringLiteral("boot-diagnostics"));
     diagnostics->setFlat(true);
+    // A flat button shows the page behind it: its text takes the page's text colour.
+    QPalette flat = diagnostics->palette();
+    flat.setColor(QPalette::ButtonText, palette().color(QPalette::WindowText));
+    diagnostics->setPalette(flat);
     QObject::connect(diagnostics, &QPushButton::clicked, this,
                      [this, &stages, locale] { showBootDiagnostics(this, stages, locale); });
     buttons->addWidget(diagnostics);
