@@ -631,6 +631,13 @@ QCoro::Task<BootRunOutcome> BootStages::runCritical(BootWork attemptWork, BootWo
   }
   std::shared_ptr<BootAttempt> attempt = startAttempt(attemptWork);
   int generation = networkGeneration_;
+  // The machine may be gone when a wait ends (a test's machine, never the process's own).
+  const std::shared_ptr<bool> alive = alive_;
+  const auto ensureAlive = [&alive] {
+    if (!*alive) {
+      throw runtime::StateError(QStringLiteral("The boot stage machine is gone"));
+    }
+  };
   try {
     for (;;) {
       auto waiter = std::make_shared<Waiter>();
@@ -643,6 +650,7 @@ QCoro::Task<BootRunOutcome> BootStages::runCritical(BootWork attemptWork, BootWo
           }
         });
         co_await waiter->wake;
+        ensureAlive();
       }
       if (waiter->action) {
         // An action while the attempt still ran: only possible while a time-out is shown.
@@ -694,6 +702,7 @@ QCoro::Task<BootRunOutcome> BootStages::runCritical(BootWork attemptWork, BootWo
       auto actionWaiter = std::make_shared<Waiter>();
       waiter_ = actionWaiter;
       co_await actionWaiter->wake;
+      ensureAlive();
       waiter_.reset();
       if (*actionWaiter->action == Action::continueOffline) {
         pendingAttempt_ = attempt;
@@ -705,7 +714,9 @@ QCoro::Task<BootRunOutcome> BootStages::runCritical(BootWork attemptWork, BootWo
       attempt = startAttempt(retryWork);
     }
   } catch (...) {
-    waiter_.reset();
+    if (*alive) {
+      waiter_.reset();
+    }
     throw;
   }
 }

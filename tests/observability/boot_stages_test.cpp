@@ -3,6 +3,7 @@
 #include "platform/reactive/completer.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fire_and_forget.h"
+#include "tests/support/event_loop.h"
 
 #include <QCoreApplication>
 
@@ -452,6 +453,21 @@ TEST_F(BootStagesTest, LocalStepsRunUnderABudget) {
   EXPECT_EQ(*first, -1);
 }
 
+QCoro::Task<int> broken() {
+  throw runtime::StateError(QStringLiteral("prefs unreadable"));
+  co_return 0;
+}
+
+TEST_F(BootStagesTest, ALocalStepThatFailsInTimePassesItsErrorOn) {
+  auto result = std::make_shared<std::optional<int>>();
+  EXPECT_THROW(testsupport::runTask(guardInto(
+                   *stages, [] { return broken(); }, result)),
+               runtime::StateError);
+  EXPECT_FALSE(*result);
+  advance(20s);
+  EXPECT_EQ(eventsTitled(QStringLiteral("boot step timeout")), 0);
+}
+
 TEST_F(BootStagesTest, AfterFinishOnlyTheReportAndTheOfflineOfferStillAct) {
   runCritical();
   stages->finish(QStringLiteral("init finished"));
@@ -511,6 +527,14 @@ TEST_F(BootStagesTest, DiagnosticsReportIsExactAndCarriesNoSecrets) {
             QStringLiteral("http://mirror.example.com"));
   EXPECT_EQ(context.value(QStringLiteral("statusCode")).toInt(), 500);
   EXPECT_EQ(events.back().tags.value(QStringLiteral("net.type")), QStringLiteral("wifi"));
+}
+
+TEST_F(BootStagesTest, AMachineGoneWhileItsAttemptRunsEndsTheRunWithAnError) {
+  runCritical();
+  stages.reset();
+  endAttempt();
+  EXPECT_FALSE(*outcome);
+  EXPECT_TRUE(*error);
 }
 
 TEST(BootStagesFunctionsTest, SafeServerAddressKeepsSchemeHostAndPort) {
