@@ -1,27 +1,62 @@
 #include "main/app_main.h"
 
+#include "data_framework/transport/zym_server_params.h"
 #include "main/local_boot_smoke.h"
 #include "main/zelvaro_app.h"
+#include "observability/boot_stages.h"
 #include "observability/boot_telemetry.h"
+#include "observability/crash_reports.h"
 #include "platform/engine/app_context.h"
 #include "platform/http/http_overrides.h"
+#include "platform/runtime/app_version.h"
 #include "platform/runtime/debug_print.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/fire_and_forget.h"
 #include "service/instance_config.h"
+#include "service/network_context.h"
+
+#include <QApplication>
+#include <QSysInfo>
+
+#include <cstdio>
 
 namespace zelvaro_main {
+namespace {
 
-bool isBootSmokeValue(const QByteArray& value, bool isSet) { return isSet && value == "1"; }
+QString platformName() {
+#ifdef Q_OS_WIN
+  return QStringLiteral("windows");
+#else
+  return QSysInfo::kernelType();
+#endif
+}
 
-[[nodiscard]] QCoro::Task<> appMain(engine::AppContext* context) {
-  if (isBootSmokeValue(qgetenv("ZELVARO_BOOT_SMOKE"),
-                       qEnvironmentVariableIsSet("ZELVARO_BOOT_SMOKE"))) {
-    co_await runWindowsLocalBootSmoke(context);
-    co_return;
-  }
+void installBootProviders(observability::BootStages& stages) {
+  stages.setNetworkTagsProvider([] { return service::NetworkContext::instance().tags(); });
+  stages.setServerAddressProvider(
+      [] { return zym::ZymServerOptions::availableServers()->currentServer(); });
+  stages.setServerGroupProvider([] {
+    const auto& servers = zym::ZymServerOptions::availableServers();
+    return servers->groupNameByAddress(servers->currentServer());
+  });
+}
 
+[[nodiscard]] QCoro::Task<> runNormalStart(engine::AppContext* context) {
   runtime::debugPrint(QStringLiteral("[main] start native"));
   co_await service::InstanceConfig::ensureResolved();
   observability::BootTelemetry::start();
+  auto& stages = observability::BootStages::instance();
+  installBootProviders(stages);
+  stages.begin(platformName(), QString::fromLatin1(runtime::kAppVersionText));
+  stages.watchLifecycle();
+  runtime::fireAndForget(service::NetworkContext::instance().start());
+  // A usable network again lets a failed start retry at once.
+  service::NetworkContext::instance().typeChanges().subscribe(
+      QCoreApplication::instance(), [](const QString& type) {
+        if (type != QStringLiteral("none") && type != QStringLiteral("unknown")) {
+          observability::BootStages::instance().networkAvailable();
+        }
+      });
   http::HttpOverrides::install(std::make_shared<http::PlatformHttpOverrides>());
 
   const QString initialRoute = QStringLiteral("/");
@@ -31,6 +66,52 @@ bool isBootSmokeValue(const QByteArray& value, bool isSet) { return isSet && val
   auto* root = new ZelvaroApp(/*localBootSmoke=*/false);
   root->initialize();
   context->runApp(root);
+}
+
+}  // namespace
+
+bool isBootSmokeValue(const QByteArray& value, bool isSet) { return isSet && value == "1"; }
+
+void showStartupFailure(engine::AppContext* context, const std::exception_ptr& error) {
+  const QString what = observability::scrubReportText(
+      runtime::exceptionTypeName(error) + QStringLiteral(": ") + runtime::exceptionMessage(error));
+  runtime::debugPrint(QStringLiteral("[main] start-up failed: ") + what);
+  auto& stages = observability::BootStages::instance();
+  try {
+    stages.begin(platformName(), QString::fromLatin1(runtime::kAppVersionText));
+    stages.recordStartupError(error);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+        context != nullptr) {
+      if (context->root() == nullptr) {
+        // The window shows on its first frame: the failure card is what it shows.
+        context->runApp(new ZelvaroApp(/*localBootSmoke=*/false));
+      }
+      return;
+    }
+  } catch (...) {
+    // Nothing can show the failure: fall through to the message below.
+  }
+  // No window can show it: never leave a hidden process running.
+  std::fprintf(stderr, "[main] the application could not start: %s\n", qUtf8Printable(what));
+  std::fflush(stderr);
+  QCoreApplication::exit(kStartupFailureExitCode);
+}
+
+[[nodiscard]] QCoro::Task<> appMain(engine::AppContext* context) {
+  if (isBootSmokeValue(qgetenv("ZELVARO_BOOT_SMOKE"),
+                       qEnvironmentVariableIsSet("ZELVARO_BOOT_SMOKE"))) {
+    co_await runWindowsLocalBootSmoke(context);
+    co_return;
+  }
+  std::exception_ptr failure;
+  try {
+    co_await runNormalStart(context);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    showStartupFailure(context, failure);
+  }
 }
 
 }  // namespace zelvaro_main

@@ -2,9 +2,15 @@
 
 #include "login/social_login_web_view.h"
 #include "main/start_page.h"
+#include "observability/boot_stages.h"
 #include "observability/boot_telemetry.h"
+#include "platform/reactive/controller_registry.h"
+#include "platform/routing/navigator.h"
+#include "platform/routing/route_table.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fire_and_forget.h"
+#include "splash/splash_binding.h"
+#include "splash/splash_page.h"
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -25,6 +31,8 @@ void recordWebViewUnavailable(const std::exception_ptr& error, const QString& st
        {QStringLiteral("stage"), stage.isEmpty() ? QStringLiteral("unknown") : stage}});
 }
 
+QCoro::Task<> discardResult(QCoro::Task<QVariant> navigation) { co_await std::move(navigation); }
+
 }  // namespace
 
 [[nodiscard]] QCoro::Task<bool> initializeOptionalSocialWebView() {
@@ -41,8 +49,25 @@ ZelvaroApp::ZelvaroApp(bool localBootSmoke, QWidget* parent)
   setWindowTitle(QStringLiteral("ZELVARO"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  // Until the route table is in place, both modes show the start page.
-  layout->addWidget(new StartPage(this));
+  if (localBootSmoke_) {
+    layout->addWidget(new StartPage(this));
+    return;
+  }
+  // The first route is the splash screen with the boot status of this launch.
+  routing::RouteTable table;
+  table.add({QStringLiteral("/"),
+             [](const routing::Route&) {
+               return new splash::SplashPage(observability::BootStages::instance(),
+                                             ZelvaroApp::defaultLocale());
+             },
+             {std::make_shared<splash::SplashBinding>()},
+             {},
+             false});
+  auto* navigator =
+      new routing::Navigator(std::move(table), reactive::ControllerRegistry::instance(), this);
+  navigator->setObjectName(QStringLiteral("root-navigator"));
+  layout->addWidget(navigator);
+  runtime::fireAndForget(discardResult(navigator->offAll(QStringLiteral("/"))));
 }
 
 void ZelvaroApp::initialize() {

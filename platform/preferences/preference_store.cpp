@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -91,6 +92,14 @@ std::shared_ptr<PreferenceStore> PreferenceStore::instance() {
   auto& store = installedStore();
   if (!store) {
     store = open(defaultFilePath());
+    // Closed while the application object goes, before Qt's SQL connection registry does:
+    // a store left to the static destructors would close its connection in a registry that
+    // is already gone and crash the exit.
+    static const bool releaseAtExit = [] {
+      qAddPostRoutine([] { installedStore().reset(); });
+      return true;
+    }();
+    Q_UNUSED(releaseAtExit);
   }
   return store;
 }
