@@ -13,10 +13,9 @@ class ConnectAttemptTimeout final : public std::runtime_error {
       : std::runtime_error(message.toStdString()) {}
 };
 
-// The kind of a failed server contact, named as the boot reports name their failure kinds:
-// "dns", "connection", "networkTimeout", "tls", "auth" (401, 403), "http" (any other
-// answer) or "unknown". Used until the boot stage machine hands its own classification to
-// the callers.
+// The kind of a failed server contact, by the boot stage machine's classification:
+// "dns", "connection", "networkTimeout" (also an attempt past its own limit), "tls", "auth"
+// (401, 403), "http" (any other answer), "local" or "unknown".
 [[nodiscard]] QString classifyConnectFailure(const std::exception_ptr& failure);
 
 }  // namespace service
