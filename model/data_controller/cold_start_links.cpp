@@ -352,7 +352,7 @@ QCoro::Task<bool> checkDeepLink(PendingStartLink& link, const ColdStartLinkServi
       link.deepLinkMode == EDeepLinkMode::paymentFailed) {
     const bool success = link.deepLinkMode == EDeepLinkMode::paymentSuccessful;
     link.deepLinkMode = EDeepLinkMode::none;
-    if (co_await services.payments->handlePaymentResultLink(success)) {
+    if (services.payments && co_await services.payments->handlePaymentResultLink(success)) {
       pages.startMatchListTabs();
       co_return true;
     }

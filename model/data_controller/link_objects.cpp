@@ -2,6 +2,9 @@
 
 #include "data_framework/query/zym_data_request_params.h"
 #include "data_framework/records/zym_data_client.h"
+#include "model/payment_doc.h"
+
+#include <stdexcept>
 
 namespace model {
 
@@ -21,6 +24,15 @@ QCoro::Task<LinkObject> loadLinkObject(QString typeName, QString id, QStringList
   const auto records =
       co_await zym::ZymDataItem::selectRecords(type, std::move(params), {.autoRepeatCount = 0});
   co_return LinkObject{records.empty() ? nullptr : records.front()};
+}
+
+QCoro::Task<bool> isPaymentDocPaid(QString paymentDocId) {
+  auto doc = std::make_shared<PaymentDoc>();
+  doc->setId(paymentDocId);
+  if (!co_await doc->getById()) {
+    throw std::runtime_error("payment document not found");
+  }
+  co_return doc->isPaid() || doc->paidSum() > 0;
 }
 
 }  // namespace model

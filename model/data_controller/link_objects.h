@@ -33,4 +33,8 @@ using LinkObjectLookup = std::function<QCoro::Task<LinkObject>(
 [[nodiscard]] QCoro::Task<LinkObject> loadLinkObject(QString typeName, QString id,
                                                      QStringList references);
 
+// Whether the payment document reads paid: "isPaid", or else "paidSum" above 0 (NaN is
+// unpaid). Throws when it cannot be read, or when the server has no such document.
+[[nodiscard]] QCoro::Task<bool> isPaymentDocPaid(QString paymentDocId);
+
 }  // namespace model

@@ -58,12 +58,7 @@ class ColdStartLinks : public LinkBackendTest {
                                         const QMap<QString, QString>&) -> QCoro::Task<bool> {
       co_return false;
     };
-    services_.isPaymentDocPaid = [](const QString& id) -> QCoro::Task<bool> {
-      auto doc = std::make_shared<model::PaymentDoc>();
-      doc->setId(id);
-      const auto found = co_await doc->getById();
-      co_return found && (doc->isPaid() || doc->paidSum() > 0);
-    };
+    services_.isPaymentDocPaid = [](const QString& id) { return model::isPaymentDocPaid(id); };
   }
 
   bool check() { return testsupport::runTask(model::checkDeepLink(link_, services_)); }
@@ -332,6 +327,29 @@ TEST_F(ColdStartLinks, AnUnpaidOrUnreadableDocumentKeepsThePaymentUntilTheServer
   EXPECT_EQ(pages_.events, (QStringList{QStringLiteral("paymentFailed ") + guid(21),
                                         QStringLiteral("matchListTabs")}));
   EXPECT_TRUE(payments_->pendingPhonePeDocId().isEmpty());
+}
+
+}  // namespace
+}  // namespace linkstest
+
+namespace linkstest {
+namespace {
+
+TEST_F(ColdStartLinks, APaidSumCountsAsPaid) {
+  server_.putRecord("PaymentDoc", {{"id", guid(22).toStdString()}, {"paidSum", 50.0}});
+  testsupport::runTask(
+      payments_->rememberPendingPhonePePayment(QStringLiteral("o1"), guid(22), QString()));
+  EXPECT_TRUE(check());
+  EXPECT_EQ(pages_.events.first(), QStringLiteral("paymentSuccess"));
+  EXPECT_EQ(statusCalls_, 0);
+}
+
+TEST_F(ColdStartLinks, AMissingPaymentDocumentIsNoFailure) {
+  testsupport::runTask(
+      payments_->rememberPendingPhonePePayment(QStringLiteral("o1"), guid(23), QString()));
+  EXPECT_FALSE(check());
+  EXPECT_EQ(statusCalls_, 1);
+  EXPECT_EQ(payments_->pendingPhonePeDocId(), guid(23));
 }
 
 }  // namespace
