@@ -201,13 +201,13 @@ QCoro::Task<> WarmStartLinks::handleWarmStartDeepLink(QUrl uri) {
   if (fragmentHead == QStringLiteral("payment-successful") || isPaymentSuccessfulLinkPath(path)) {
     runtime::debugPrint(QStringLiteral("PhonePe success deep link matched: path=") + path +
                         QStringLiteral(" fragmentHead=") + fragmentHead);
-    co_await services_.payments->handlePaymentResultLink(true);
+    co_await openPaymentResult(true);
     co_return;
   }
   if (fragmentHead == QStringLiteral("payment-failed") || isPaymentFailedLinkPath(path)) {
     runtime::debugPrint(QStringLiteral("PhonePe failed deep link matched: path=") + path +
                         QStringLiteral(" fragmentHead=") + fragmentHead);
-    co_await services_.payments->handlePaymentResultLink(false);
+    co_await openPaymentResult(false);
     co_return;
   }
   if (isGetAccessLinkPath(path)) {
@@ -243,7 +243,12 @@ QCoro::Task<> WarmStartLinks::handleWarmStartDeepLink(QUrl uri) {
   if (const auto name = directLinkNameFromPath(path)) {
     link_.shortLinkName = *name;
     link_.deepLinkMode = EDeepLinkMode::shortLink;
-    co_await services_.checkDeepLink();
+    try {
+      co_await services_.checkDeepLink();
+    } catch (...) {
+      runtime::debugPrint(QStringLiteral("Short link resolution error: ") +
+                          errorText(std::current_exception()));
+    }
     co_return;
   }
   const QString id = idQuery.trimmed();
@@ -270,6 +275,15 @@ QCoro::Task<> WarmStartLinks::handleWarmStartDeepLink(QUrl uri) {
   }
   if (!id.isEmpty()) {
     openObjectPage(path, id);
+  }
+}
+
+QCoro::Task<> WarmStartLinks::openPaymentResult(bool success) {
+  try {
+    (void)co_await services_.payments->handlePaymentResultLink(success);
+  } catch (...) {
+    runtime::debugPrint(QStringLiteral("Payment result link error: ") +
+                        errorText(std::current_exception()));
   }
 }
 

@@ -64,6 +64,7 @@ class WarmStartLinks final {
 
  private:
   void openObjectPage(const QString& path, const QString& id);
+  QCoro::Task<> openPaymentResult(bool success);
 
   PendingStartLink& link_;
   WarmStartLinkServices services_;

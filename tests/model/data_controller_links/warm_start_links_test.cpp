@@ -90,6 +90,9 @@ class WarmStartLinks : public LinkBackendTest {
     };
     services.checkDeepLink = [this]() -> QCoro::Task<> {
       pages_.events << QStringLiteral("checkDeepLink ") + link_.shortLinkName;
+      if (link_.shortLinkName == QStringLiteral("broken")) {
+        throw std::runtime_error("server unreachable");
+      }
       co_return;
     };
     handler_ = std::make_unique<model::WarmStartLinks>(link_, std::move(services));
@@ -135,6 +138,7 @@ TEST_F(WarmStartLinks, ObjectPagesOpenAtOnce) {
       {QStringLiteral("https://x.app/social/post/") + guid(40),
        {QStringLiteral("push /social_post ") + guid(40)}},
       {QStringLiteral("https://x.app/u/reds-club"), {QStringLiteral("checkDeepLink reds-club")}},
+      {QStringLiteral("https://x.app/broken"), {QStringLiteral("checkDeepLink broken")}},
       {QStringLiteral("https://x.app/") + QString(5000, QLatin1Char('a')), {}},
   };
   for (const auto& c : cases) {
