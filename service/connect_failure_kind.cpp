@@ -12,8 +12,7 @@ QString classifyConnectFailure(const std::exception_ptr& failure) {
     return QStringLiteral("networkTimeout");
   } catch (...) {
     // Everything else is classified as the boot reports its failures.
-    return observability::bootFailureKindName(
-        observability::classifyError(failure, std::nullopt));
+    return observability::bootFailureKindName(observability::classifyError(failure, std::nullopt));
   }
 }
 
