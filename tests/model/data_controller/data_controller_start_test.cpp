@@ -2,6 +2,7 @@
 // local store, the connect and the data load under the boot stage machine, then the first
 // screen at the later of the splash end and the load end.
 #include "backend/local_backend.h"
+#include "data_framework/db/zym_local_db.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/requests/zym_local_db_access.h"
 #include "data_framework/requests/zym_request_persistence.h"
@@ -19,8 +20,8 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/scoped_data_context.h"
 
+#include <QDir>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,9 +33,11 @@ using observability::BootStage;
 using observability::BootStages;
 
 TEST(DataControllerStartTest, PassesTheBootStagesAndChoosesTheFirstScreen) {
-  QStandardPaths::setTestModeEnabled(true);
   testsupport::ScopedDataContext context;
   QTemporaryDir folder;
+  // The device store lives under the home folder: a private one for this test.
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", folder.path().toLocal8Bit());
   preferences::PreferenceStore::setInstance(
       preferences::PreferenceStore::open(folder.filePath(QStringLiteral("prefs.sqlite"))));
   credentials::CredentialStore::install(std::make_shared<credentials::MemoryCredentialStore>());
@@ -74,6 +77,10 @@ TEST(DataControllerStartTest, PassesTheBootStagesAndChoosesTheFirstScreen) {
   EXPECT_FALSE(stages.current().failure.has_value());
   // Every type was registered with the controller's provider before the connect.
   EXPECT_EQ(zym::ZymDataClient::client().registeredDataItemsCount(), 456);
+  // The device store opened after the last registration, in the private home.
+  EXPECT_TRUE(zym::ZymLocalDb::instance().isInitialized());
+  EXPECT_TRUE(zym::ZymLocalDb::instance().isAvailable());
+  EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("Documents"))).isEmpty());
   EXPECT_EQ(controller->provider()->serverUri(), server.baseUrl());
   EXPECT_TRUE(controller->provider()->isAnonymous());
   EXPECT_FALSE(server.requestsTo(QStringLiteral("/Api/Auth/AnonymousLogin")).empty());
@@ -98,6 +105,7 @@ TEST(DataControllerStartTest, PassesTheBootStagesAndChoosesTheFirstScreen) {
   zym::ZymRequestOutcome::observer() = nullptr;
   credentials::CredentialStore::install(nullptr);
   preferences::PreferenceStore::setInstance(nullptr);
+  qputenv("HOME", home);
 }
 
 }  // namespace

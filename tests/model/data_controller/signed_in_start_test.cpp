@@ -18,7 +18,6 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/scoped_data_context.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
@@ -29,9 +28,11 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(SignedInStartTest, StoredTokenLoadsTheUserAndOpensTheRoleStartRoute) {
-  QStandardPaths::setTestModeEnabled(true);
   testsupport::ScopedDataContext context;
   QTemporaryDir folder;
+  // The device store lives under the home folder: a private one for this test.
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", folder.path().toLocal8Bit());
   preferences::PreferenceStore::setInstance(
       preferences::PreferenceStore::open(folder.filePath(QStringLiteral("prefs.sqlite"))));
   auto credentials = std::make_shared<credentials::MemoryCredentialStore>();
@@ -93,6 +94,7 @@ TEST(SignedInStartTest, StoredTokenLoadsTheUserAndOpensTheRoleStartRoute) {
   zym::ZymRequestOutcome::observer() = nullptr;
   credentials::CredentialStore::install(nullptr);
   preferences::PreferenceStore::setInstance(nullptr);
+  qputenv("HOME", home);
 }
 
 }  // namespace
