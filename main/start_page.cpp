@@ -95,8 +95,8 @@ QCoro::Task<> StartPage::load(QString route, bool signedIn, QString email) {
     zym::ZymRequestItemsOptions options;
     options.autoRepeatCount = 3;
     options.loadReference = QStringList();
-    auto step1 = request.requestItems(params, options);
-    const zym::ZymRecordList items = co_await std::move(step1);
+    auto requestItemsTask = request.requestItems(params, options);
+    const zym::ZymRecordList items = co_await std::move(requestItemsTask);
     if (!alive.lock()) co_return;
     for (const auto& item : items) {
       if (const auto tournament = std::dynamic_pointer_cast<model::Tournament>(item)) {

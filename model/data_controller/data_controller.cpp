@@ -74,16 +74,16 @@ QCoro::Task<> noStep() { co_return; }
 
 QCoro::Task<> BootTrackingProvider::connect(std::shared_ptr<zym::ZymAuthController> controller) {
   BootStages::instance().noteConnectStarted();
-  auto step1 = service::ServerFailover::connectWithRecovery<void>(
+  auto connectTask = service::ServerFailover::connectWithRecovery<void>(
       [this, controller]() { return connectOnce(controller); },
       [this]() { return recoverConnect(); });
-  co_await std::move(step1);
+  co_await std::move(connectTask);
 }
 
 QCoro::Task<> BootTrackingProvider::connectOnce(
     std::shared_ptr<zym::ZymAuthController> controller) {
-  auto step2 = ZymDataProvider::connect(std::move(controller));
-  co_await std::move(step2);
+  auto connectTask = ZymDataProvider::connect(std::move(controller));
+  co_await std::move(connectTask);
 }
 
 QCoro::Task<> BootTrackingProvider::recoverConnect() {
@@ -91,19 +91,19 @@ QCoro::Task<> BootTrackingProvider::recoverConnect() {
   if (!service::ServerHosts::isMainEntry(before)) {
     co_return;
   }
-  auto step3 = service::ServerFailover::selectAvailable();
-  co_await std::move(step3);
+  auto selectAvailableTask = service::ServerFailover::selectAvailable();
+  co_await std::move(selectAvailableTask);
   const QString next = DataController::availableServers()->currentServer();
   if (serverUri() == before && next != before && service::ServerHosts::isMainEntry(next)) {
-    auto step4 = adoptServerHost(next);
-    co_await std::move(step4);
+    auto adoptServerHostTask = adoptServerHost(next);
+    co_await std::move(adoptServerHostTask);
   }
 }
 
 QCoro::Task<> BootTrackingProvider::adoptServerHost(QString host) {
   auto self = std::static_pointer_cast<zym::ZymDataProvider>(shared_from_this());
-  auto step5 = DataController::_adoptServerHost(std::move(host), std::move(self));
-  co_await std::move(step5);
+  auto adoptServerHostTask = DataController::_adoptServerHost(std::move(host), std::move(self));
+  co_await std::move(adoptServerHostTask);
   if (hostSwitcher()) {
     hostSwitcher()->noteSwitched();
   }
@@ -161,8 +161,8 @@ DataController::DataController() : currentUser_(std::make_shared<UserItem>()) {
       DataController* controller = currentController();
       std::shared_ptr<zym::ZymDataProvider> provider;
       if (controller != nullptr) provider = controller->provider();
-      auto step6 = _adoptServerHost(std::move(address), std::move(provider));
-      co_await std::move(step6);
+      auto adoptServerHostTask = _adoptServerHost(std::move(address), std::move(provider));
+      co_await std::move(adoptServerHostTask);
     };
     actions.isSuspended = [] {
       DataController* controller = currentController();
@@ -222,8 +222,8 @@ void DataController::onClose() { *alive_ = false; }
 
 QCoro::Task<> DataController::_adoptServerHost(QString host,
                                                std::shared_ptr<zym::ZymDataProvider> provider) {
-  auto step7 = service::ServerFailover::adopt(std::move(host), std::move(provider));
-  co_await std::move(step7);
+  auto adoptTask = service::ServerFailover::adopt(std::move(host), std::move(provider));
+  co_await std::move(adoptTask);
 }
 
 void DataController::_onStartupNetworkChanged(const QString& type) {
@@ -238,9 +238,9 @@ QCoro::Task<> DataController::runStartup() {
   const std::weak_ptr<bool> alive = alive_;
   BootTelemetry::step(QStringLiteral("DataController.onInit: begin"));
   BootTelemetry::step(QStringLiteral("server selection: wait"));
-  auto step8 = service::StartupPrerequisite::afterReady(service::ServerFailover::startupSelection(),
-                                                        &noStep);
-  co_await std::move(step8);
+  auto afterReadyTask = service::StartupPrerequisite::afterReady(
+      service::ServerFailover::startupSelection(), &noStep);
+  co_await std::move(afterReadyTask);
   if (!alive.lock()) co_return;
   BootTelemetry::step(QStringLiteral("server selection: ready"));
 
@@ -253,10 +253,10 @@ QCoro::Task<> DataController::runStartup() {
   }
 
   auto& stages = BootStages::instance();
-  auto step9 = stages.guardLocal<bool>(
+  auto decideTask = stages.guardLocal<bool>(
       QStringLiteral("offline start: decide"), [this] { return _prepareOfflineStart(); },
       [] { return false; }, kOfflineDecisionBudget);
-  const bool offline = co_await std::move(step9);
+  const bool offline = co_await std::move(decideTask);
   if (!alive.lock()) co_return;
   if (offline) {
     // With the hand-shake off, connect goes straight to the data load's offline path.
@@ -264,9 +264,9 @@ QCoro::Task<> DataController::runStartup() {
   }
 
   BootTelemetry::step(QStringLiteral("super.onInit (loadServerAddress/connect)"));
-  auto step10 =
+  auto runCriticalTask =
       stages.runCritical([this] { return bootAttempt(); }, [this] { return bootAttempt(); });
-  observability::BootRunOutcome outcome = co_await std::move(step10);
+  observability::BootRunOutcome outcome = co_await std::move(runCriticalTask);
   while (outcome == observability::BootRunOutcome::continueOffline) {
     if (!alive.lock()) co_return;
     // No snapshot can be entered yet: the running attempt is adopted, not started again.
@@ -277,8 +277,8 @@ QCoro::Task<> DataController::runStartup() {
     } else {
       first = [this] { return bootAttempt(); };
     }
-    auto step11 = stages.runCritical(first, [this] { return bootAttempt(); });
-    outcome = co_await std::move(step11);
+    auto runCriticalTask = stages.runCritical(first, [this] { return bootAttempt(); });
+    outcome = co_await std::move(runCriticalTask);
   }
   if (!alive.lock()) co_return;
   if (hostSwitcher()) {
@@ -287,10 +287,10 @@ QCoro::Task<> DataController::runStartup() {
 }
 
 QCoro::Task<> DataController::bootAttempt() {
-  auto step12 = _awaitStartedProviderInit();
-  co_await std::move(step12);
-  auto step13 = registerAndConnect();
-  co_await std::move(step13);
+  auto awaitStartedProviderInitTask = _awaitStartedProviderInit();
+  co_await std::move(awaitStartedProviderInitTask);
+  auto registerAndConnectTask = registerAndConnect();
+  co_await std::move(registerAndConnectTask);
 }
 
 QCoro::Task<> DataController::registerAndConnect() {
@@ -298,10 +298,10 @@ QCoro::Task<> DataController::registerAndConnect() {
   runtime::fireAndForget(provider->loadServerAddress());
   registerDataTypes(zym::ZymDataClient::client(), provider);
   // The local store makes one box per registered server name: it opens after the last one.
-  auto step14 = zym::ZymLocalDb::instance().init();
-  co_await std::move(step14);
-  auto step15 = provider_->connect(self());
-  co_await std::move(step15);
+  auto openStoreTask = zym::ZymLocalDb::instance().init();
+  co_await std::move(openStoreTask);
+  auto connectTask = provider_->connect(self());
+  co_await std::move(connectTask);
 }
 
 QCoro::Task<> DataController::_initializeProviderOnce() {
@@ -310,8 +310,8 @@ QCoro::Task<> DataController::_initializeProviderOnce() {
     providerInit_ = done;
     std::exception_ptr error;
     try {
-      auto step16 = provider_->initialize();
-      co_await std::move(step16);
+      auto initializeTask = provider_->initialize();
+      co_await std::move(initializeTask);
     } catch (...) {
       error = std::current_exception();
     }
@@ -360,21 +360,21 @@ bool DataController::hasPendingStartIntent() {
 
 QCoro::Task<bool> DataController::_prepareOfflineStart() {
   try {
-    auto step17 = service::OfflineStartRecord::load();
-    const auto record = co_await std::move(step17);
+    auto loadTask = service::OfflineStartRecord::load();
+    const auto record = co_await std::move(loadTask);
     if (!record) co_return false;
-    auto step18 = _initializeProviderOnce();
-    co_await std::move(step18);
+    auto initializeProviderOnceTask = _initializeProviderOnce();
+    co_await std::move(initializeProviderOnceTask);
     const auto& snapshot = StartupHooks::installed().hasFreshDashboardSnapshot;
     const service::SnapshotTest test = [snapshot](QString userId) -> QCoro::Task<bool> {
       if (!snapshot) co_return false;
-      auto step19 = snapshot(std::move(userId));
-      co_return co_await std::move(step19);
+      auto snapshotTask = snapshot(std::move(userId));
+      co_return co_await std::move(snapshotTask);
     };
     const auto now = std::chrono::milliseconds(QDateTime::currentMSecsSinceEpoch());
-    auto step20 = service::decideOfflineStart(test, hasPendingStartIntent(), now, *record,
-                                              provider_->token());
-    const service::OfflineStartVerdict verdict = co_await std::move(step20);
+    auto decideOfflineStartTask = service::decideOfflineStart(test, hasPendingStartIntent(), now,
+                                                              *record, provider_->token());
+    const service::OfflineStartVerdict verdict = co_await std::move(decideOfflineStartTask);
     BootTelemetry::step(QStringLiteral("offline start: ") +
                         service::offlineStartVerdictName(verdict));
     if (verdict == service::OfflineStartVerdict::go) {
@@ -403,11 +403,11 @@ QCoro::Task<> DataController::_rememberOfflineStart(std::shared_ptr<UserItem> us
         service::offlineStartEligibleUser(user, StartupHooks::installed().dashboardEnabledFor)) {
       const auto now = std::chrono::milliseconds(QDateTime::currentMSecsSinceEpoch());
       const auto record = service::OfflineStartRecord::fromUser(*user, now, provider_->token());
-      auto step21 = record.save();
-      co_await std::move(step21);
+      auto saveTask = record.save();
+      co_await std::move(saveTask);
     } else {
-      auto step22 = service::OfflineStartRecord::forget();
-      co_await std::move(step22);
+      auto forgetTask = service::OfflineStartRecord::forget();
+      co_await std::move(forgetTask);
     }
   } catch (...) {
     runtime::debugPrint(QStringLiteral("[offline-start] запись не обновлена: ") +
@@ -420,17 +420,17 @@ QCoro::Task<> DataController::_rememberOfflineStart(std::shared_ptr<UserItem> us
 QCoro::Task<> DataController::loadProviderData() {
   if (provider_ && !provider_->onlineConnect()) {
     provider_->setOnlineConnect(true);
-    auto step23 = _enterOfflineStart();
-    if (co_await std::move(step23)) {
+    auto enterOfflineStartTask = _enterOfflineStart();
+    if (co_await std::move(enterOfflineStartTask)) {
       co_return;
     }
     service::OfflineStart::instance().markOnline();
-    auto step24 = provider_->connect(self());
-    co_await std::move(step24);
+    auto connectTask = provider_->connect(self());
+    co_await std::move(connectTask);
     co_return;
   }
-  auto step25 = loadOnline();
-  co_await std::move(step25);
+  auto loadOnlineTask = loadOnline();
+  co_await std::move(loadOnlineTask);
 }
 
 QCoro::Task<> DataController::loadOnline() {
@@ -447,8 +447,8 @@ QCoro::Task<> DataController::loadOnline() {
   params.setCount(1);
   zym::ZymRequestItemsOptions options;
   options.autoRepeatCount = kUserReadAttempts;
-  auto step26 = users.requestItems(params, options);
-  const zym::ZymRecordList read = co_await std::move(step26);
+  auto requestItemsTask = users.requestItems(params, options);
+  const zym::ZymRecordList read = co_await std::move(requestItemsTask);
   if (!alive.lock()) co_return;
   std::shared_ptr<UserItem> user;
   if (!read.empty()) user = std::dynamic_pointer_cast<UserItem>(read.front());
@@ -458,8 +458,8 @@ QCoro::Task<> DataController::loadOnline() {
   runtime::fireAndForget(_rememberOfflineStart(currentUser_));
 
   BootTelemetry::step(QStringLiteral("provider.setLocale"));
-  auto step27 = provider_->setLocale(provider_->languageCode());
-  co_await std::move(step27);
+  auto setLocaleTask = provider_->setLocale(provider_->languageCode());
+  co_await std::move(setLocaleTask);
   if (!alive.lock()) co_return;
   zym::ZymDataClient::client().initializeEnums();
 
@@ -512,8 +512,8 @@ QCoro::Task<> DataController::_gotoMainPage() {
     probes.tryResumeLiveMatch = [resume = hooks.tryResumeLiveMatch,
                                  userId](bool skip) -> QCoro::Task<bool> {
       if (skip) co_return false;
-      auto step28 = resume(userId);
-      co_return co_await std::move(step28);
+      auto resumeTask = resume(userId);
+      co_return co_await std::move(resumeTask);
     };
   }
   if (hooks.requiredStartActionCount) {
@@ -521,8 +521,8 @@ QCoro::Task<> DataController::_gotoMainPage() {
       return count(wasOffline);
     };
   }
-  auto step29 = decideFirstScreen(facts, probes);
-  const FirstScreenDecision decision = co_await std::move(step29);
+  auto decideFirstScreenTask = decideFirstScreen(facts, probes);
+  const FirstScreenDecision decision = co_await std::move(decideFirstScreenTask);
   if (!alive.lock()) co_return;
   lastFirstScreen_ = decision;
   runtime::debugPrint(QStringLiteral("[boot] first screen: rule %1 %2")
@@ -531,13 +531,13 @@ QCoro::Task<> DataController::_gotoMainPage() {
                                                         : decision.route));
   switch (decision.action) {
     case FirstScreenAction::openRoute: {
-      auto step30 = _goStart(decision.route, wasOffline);
-      co_await std::move(step30);
+      auto goStartTask = _goStart(decision.route, wasOffline);
+      co_await std::move(goStartTask);
     } break;
     case FirstScreenAction::eulaFlow:
       runtime::fireAndForget([](QString route) -> QCoro::Task<> {
-        auto step31 = zym::ZymNavigator::push(route);
-        co_await std::move(step31);
+        auto pushTask = zym::ZymNavigator::push(route);
+        co_await std::move(pushTask);
       }(decision.route));
       break;
     case FirstScreenAction::loginAction:
@@ -556,8 +556,8 @@ QCoro::Task<> DataController::_goStart(QString route, bool fromOffline) {
   }
   // Opening the route starts it; its completion waits for the route to leave the stack.
   runtime::fireAndForget([](QString location) -> QCoro::Task<> {
-    auto step32 = zym::ZymNavigator::go(location);
-    co_await std::move(step32);
+    auto goTask = zym::ZymNavigator::go(location);
+    co_await std::move(goTask);
   }(route));
 }
 

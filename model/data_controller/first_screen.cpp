@@ -20,8 +20,8 @@ FirstScreenDecision opened(int rule, QString route, bool dropReadAhead) {
 template <typename T>
 QCoro::Task<T> askOr(const std::function<QCoro::Task<T>()>& probe, T fallback) {
   if (!probe) co_return fallback;
-  auto step1 = probe();
-  co_return co_await std::move(step1);
+  auto probeTask = probe();
+  co_return co_await std::move(probeTask);
 }
 
 }  // namespace
@@ -34,8 +34,8 @@ QCoro::Task<FirstScreenDecision> decideFirstScreen(FirstScreenFacts facts,
                                                    FirstScreenProbes probes) {
   // 1: no user, or an anonymous session: a start link, else the organiser list.
   if (facts.userEmpty || facts.anonymous) {
-    auto step2 = askOr<bool>(probes.checkStartDeepLink, false);
-    if (co_await std::move(step2)) {
+    auto linkTask = askOr<bool>(probes.checkStartDeepLink, false);
+    if (co_await std::move(linkTask)) {
       FirstScreenDecision decision;
       decision.rule = 1;
       decision.action = FirstScreenAction::linkOpened;
@@ -56,11 +56,11 @@ QCoro::Task<FirstScreenDecision> decideFirstScreen(FirstScreenFacts facts,
     co_return decision;
   }
   // 3: an invitation account was restored and its link opened.
-  auto step3 = askOr<bool>(probes.restorePendingInviteAccount, false);
-  bool inviteLinkOpened = co_await std::move(step3);
+  auto restoreTask = askOr<bool>(probes.restorePendingInviteAccount, false);
+  bool inviteLinkOpened = co_await std::move(restoreTask);
   if (inviteLinkOpened) {
-    auto step4 = askOr<bool>(probes.checkStartDeepLink, false);
-    inviteLinkOpened = co_await std::move(step4);
+    auto inviteLinkTask = askOr<bool>(probes.checkStartDeepLink, false);
+    inviteLinkOpened = co_await std::move(inviteLinkTask);
   }
   if (inviteLinkOpened) {
     FirstScreenDecision decision;
@@ -78,8 +78,8 @@ QCoro::Task<FirstScreenDecision> decideFirstScreen(FirstScreenFacts facts,
   }
   const bool intentPending = probes.hasPendingStartIntent && probes.hasPendingStartIntent();
   // 5: a start link.
-  auto step5 = askOr<bool>(probes.checkStartDeepLink, false);
-  if (co_await std::move(step5)) {
+  auto startLinkTask = askOr<bool>(probes.checkStartDeepLink, false);
+  if (co_await std::move(startLinkTask)) {
     FirstScreenDecision decision;
     decision.rule = 5;
     decision.action = FirstScreenAction::linkOpened;
@@ -89,8 +89,8 @@ QCoro::Task<FirstScreenDecision> decideFirstScreen(FirstScreenFacts facts,
   // 6: the live match the user was conducting.
   bool resumed = false;
   if (probes.tryResumeLiveMatch) {
-    auto step6 = probes.tryResumeLiveMatch(intentPending);
-    resumed = co_await std::move(step6);
+    auto tryResumeLiveMatchTask = probes.tryResumeLiveMatch(intentPending);
+    resumed = co_await std::move(tryResumeLiveMatchTask);
   }
   if (resumed) {
     FirstScreenDecision decision;
@@ -110,8 +110,8 @@ QCoro::Task<FirstScreenDecision> decideFirstScreen(FirstScreenFacts facts,
   }
   // 8: players and parents with required start actions.
   if (facts.userType == kPlayer || facts.userType == kParent) {
-    auto step7 = askOr<int>(probes.requiredStartActionCount, 0);
-    const int actions = co_await std::move(step7);
+    auto actionsTask = askOr<int>(probes.requiredStartActionCount, 0);
+    const int actions = co_await std::move(actionsTask);
     const QString route = actions > 0 ? QStringLiteral("/main") : facts.roleStartRoute;
     co_return opened(8, route, route != QStringLiteral("/match_list"));
   }
