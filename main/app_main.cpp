@@ -1,8 +1,11 @@
 #include "main/app_main.h"
 
+#include "data_framework/requests/zym_local_db_access.h"
+#include "data_framework/requests/zym_request_persistence.h"
 #include "data_framework/transport/zym_server_params.h"
 #include "main/local_boot_smoke.h"
 #include "main/zelvaro_app.h"
+#include "model/data_controller/data_controller.h"
 #include "observability/boot_stages.h"
 #include "observability/boot_telemetry.h"
 #include "observability/crash_reports.h"
@@ -14,6 +17,8 @@
 #include "platform/runtime/fire_and_forget.h"
 #include "service/instance_config.h"
 #include "service/network_context.h"
+#include "service/server_failover.h"
+#include "splash/splash_binding.h"
 
 #include <QApplication>
 #include <QSysInfo>
@@ -31,14 +36,34 @@ QString platformName() {
 #endif
 }
 
+constexpr std::chrono::milliseconds kServerSelectionBudget{12000};
+
 void installBootProviders(observability::BootStages& stages) {
   stages.setNetworkTagsProvider([] { return service::NetworkContext::instance().tags(); });
   stages.setServerAddressProvider(
-      [] { return zym::ZymServerOptions::availableServers()->currentServer(); });
+      [] { return model::DataController::availableServers()->currentServer(); });
   stages.setServerGroupProvider([] {
-    const auto& servers = zym::ZymServerOptions::availableServers();
+    const auto& servers = model::DataController::availableServers();
     return servers->groupNameByAddress(servers->currentServer());
   });
+}
+
+QCoro::Task<bool> selectServer() {
+  auto selecting = service::ServerFailover::selectAvailable();
+  co_await std::move(selecting);
+  co_return true;
+}
+
+// The splash route's binding makes the central data controller before anything else.
+void registerDataController() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  auto& list = splash::SplashBinding::registrations();
+  list.insert(list.begin(), splash::SplashBinding::permanent<model::DataController>(
+                                [](reactive::ControllerRegistry&) {
+                                  return std::make_unique<model::DataController>();
+                                }));
 }
 
 [[nodiscard]] QCoro::Task<> runNormalStart(engine::AppContext* context) {
@@ -50,14 +75,21 @@ void installBootProviders(observability::BootStages& stages) {
   stages.begin(platformName(), QString::fromLatin1(runtime::kAppVersionText));
   stages.watchLifecycle();
   runtime::fireAndForget(service::NetworkContext::instance().start());
-  // A usable network again lets a failed start retry at once.
-  service::NetworkContext::instance().typeChanges().subscribe(
-      QCoreApplication::instance(), [](const QString& type) {
-        if (type != QStringLiteral("none") && type != QStringLiteral("unknown")) {
-          observability::BootStages::instance().networkAvailable();
-        }
-      });
+  // Records' own operations and local reads go through the request layer and the store.
+  zym::installRequestPersistence();
+  zym::installLocalDbAccess();
+  // Certificates are verified as the platform does: no client of the application skips it.
   http::HttpOverrides::install(std::make_shared<http::PlatformHttpOverrides>());
+  // The server selection runs in the background; the data controller waits for it.
+  service::ServerFailover::startupSelection().start([]() -> QCoro::Task<> {
+    std::function<QCoro::Task<bool>()> select = &selectServer;
+    std::function<bool()> none = [] { return false; };
+    auto guarded = observability::BootStages::instance().guardLocal<bool>(
+        QStringLiteral("ServerFailover.selectAvailable"), std::move(select), std::move(none),
+        kServerSelectionBudget);
+    co_await std::move(guarded);
+  });
+  registerDataController();
 
   const QString initialRoute = QStringLiteral("/");
   runtime::debugPrint(QStringLiteral("[main] runApp with initial=%1").arg(initialRoute));
@@ -65,6 +97,12 @@ void installBootProviders(observability::BootStages& stages) {
 
   auto* root = new ZelvaroApp(/*localBootSmoke=*/false);
   root->initialize();
+  auto firstFrame = std::make_shared<QMetaObject::Connection>();
+  *firstFrame =
+      QObject::connect(context, &engine::AppContext::frameRendered, context, [firstFrame] {
+        QObject::disconnect(*firstFrame);
+        observability::BootTelemetry::step(QStringLiteral("first frame"));
+      });
   context->runApp(root);
 }
 

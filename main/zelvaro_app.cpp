@@ -2,6 +2,7 @@
 
 #include "login/social_login_web_view.h"
 #include "main/start_page.h"
+#include "model/data_controller/data_controller.h"
 #include "observability/boot_stages.h"
 #include "observability/boot_telemetry.h"
 #include "platform/reactive/controller_registry.h"
@@ -35,6 +36,16 @@ QCoro::Task<> discardResult(QCoro::Task<QVariant> navigation) { co_await std::mo
 
 }  // namespace
 
+QStringList firstScreenRoutes() {
+  return {QStringLiteral("/companys-list"),
+          QStringLiteral("/user_options_edit"),
+          QStringLiteral("/main"),
+          QStringLiteral("/match_list"),
+          QStringLiteral("/dashboard"),
+          QStringLiteral("/eula"),
+          QStringLiteral("/first_start_hello_page")};
+}
+
 [[nodiscard]] QCoro::Task<bool> initializeOptionalSocialWebView() {
   try {
     co_return co_await login::ZymSocialLoginWidget::init(recordWebViewUnavailable);
@@ -63,6 +74,19 @@ ZelvaroApp::ZelvaroApp(bool localBootSmoke, QWidget* parent)
              {std::make_shared<splash::SplashBinding>()},
              {},
              false});
+  // The routes the first-screen rules choose. Until their own screens exist, each opens the
+  // start page with what the start loaded.
+  for (const QString& route : firstScreenRoutes()) {
+    table.add({route,
+               [](const routing::Route& entered) {
+                 return new StartPage(
+                     entered.name,
+                     reactive::ControllerRegistry::instance().find<model::DataController>());
+               },
+               {std::make_shared<splash::SplashBinding>()},
+               {},
+               false});
+  }
   auto* navigator =
       new routing::Navigator(std::move(table), reactive::ControllerRegistry::instance(), this);
   navigator->setObjectName(QStringLiteral("root-navigator"));

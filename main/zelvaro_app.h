@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QLocale>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -38,6 +39,9 @@ class ZelvaroApp final : public QWidget {
   bool initialized_ = false;
   std::optional<bool> socialWebViewReady_;
 };
+
+// The routes that the first-screen rules may choose.
+[[nodiscard]] QStringList firstScreenRoutes();
 
 // Prepares the social sign-in web view; a failure is recorded as a boot step, not an error.
 [[nodiscard]] QCoro::Task<bool> initializeOptionalSocialWebView();

@@ -2,6 +2,7 @@
 
 #include "platform/routing/navigator.h"
 #include "platform/routing/snack_bar_service.h"
+#include "platform/runtime/debug_print.h"
 #include "splash/boot_texts.h"
 
 #include <QApplication>
@@ -174,11 +175,19 @@ class RecoveryCard final : public QWidget {
       hint->setObjectName(QStringLiteral("boot-restart-hint"));
       layout->addWidget(hint);
     }
+    QString countdown;
     if (view.autoRetryAt) {
       layout->addSpacing(8);
-      layout->addWidget(new AutoRetryLine(*view.autoRetryAt, stages, locale, this));
+      auto* line = new AutoRetryLine(*view.autoRetryAt, stages, locale, this);
+      countdown = line->text();
+      layout->addWidget(line);
     }
     layout->addSpacing(16);
+    // The log says what the card shows, for a start that is followed from its output.
+    runtime::debugPrint(
+        QStringLiteral("[splash] failure card: %1 | %2%3")
+            .arg(title->text(), reason->text(),
+                 countdown.isEmpty() ? QString() : QStringLiteral(" | ") + countdown));
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);

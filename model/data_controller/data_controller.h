@@ -1,0 +1,145 @@
+#pragma once
+
+#include "data_framework/provider/zym_auth_controller.h"
+#include "data_framework/provider/zym_data_provider.h"
+#include "model/data_controller/first_screen.h"
+#include "platform/reactive/completer.h"
+#include "platform/reactive/controller.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zym {
+class ZymServerParams;
+}
+
+namespace model {
+
+class UserItem;
+class DataController;
+
+// The application's data provider: reports every connect to the boot stage machine and,
+// after a connect that failed for network reasons, lets the server failover move to another
+// main entry point before the boot stage machine decides on the retry.
+class BootTrackingProvider final : public zym::ZymDataProvider {
+  Q_OBJECT
+
+ public:
+  using ZymDataProvider::ZymDataProvider;
+
+  [[nodiscard]] QCoro::Task<> connect(std::shared_ptr<zym::ZymAuthController> controller) override;
+  // Moves the provider to `host` and tells the host switcher.
+  [[nodiscard]] QCoro::Task<> adoptServerHost(QString host);
+
+ private:
+  [[nodiscard]] QCoro::Task<> connectOnce(std::shared_ptr<zym::ZymAuthController> controller);
+  [[nodiscard]] QCoro::Task<> recoverConnect();
+};
+
+// The application's one central controller: made by the splash route's binding, alive for
+// the whole run. It registers the data types, connects to the chosen server under the boot
+// stage machine, loads what every screen needs of the signed-in user and chooses the first
+// screen at the later of the splash end and the end of that load. UI thread only.
+class DataController final : public reactive::Controller, public zym::ZymAuthController {
+  Q_OBJECT
+
+ public:
+  // The build's version text and the version sent to the server (the part before "+").
+  static constexpr const char* kBuildVersionText = "1.9.620+190620";
+
+  DataController();
+  ~DataController() override;
+
+  // The process-wide server list: the built-in main entry points and, when
+  // ZELVARO_SERVER_URL names one, that server in the group "test", which is then the
+  // current address (and the stored choice) and is never raced or replaced.
+  static const std::shared_ptr<zym::ZymServerParams>& availableServers();
+
+  // The start-up sequence (started by onInit).
+  [[nodiscard]] QCoro::Task<> runStartup();
+
+  // --- zym::ZymAuthController ---
+  [[nodiscard]] QCoro::Task<> onRetry(std::exception_ptr failure) override;
+  [[nodiscard]] QCoro::Task<> showErrorByString(QString text) override;
+  [[nodiscard]] QCoro::Task<> loadProviderData() override;
+
+  // The splash animation ended.
+  void splashAnimationFinished();
+  // The first-screen decision; acts once per completed load, at the later of the splash
+  // end and the load end.
+  [[nodiscard]] QCoro::Task<> _gotoMainPage();
+  [[nodiscard]] static bool hasPendingStartIntent();
+
+  [[nodiscard]] const std::shared_ptr<BootTrackingProvider>& provider() const { return provider_; }
+  // The signed-in user (an empty record until loaded).
+  [[nodiscard]] const std::shared_ptr<UserItem>& currentUser() const { return currentUser_; }
+  [[nodiscard]] bool splashFinished() const { return splashFinished_; }
+  [[nodiscard]] bool providerDataLoaded() const { return providerDataLoaded_; }
+  [[nodiscard]] bool startRouteTaken() const { return startRouteTaken_; }
+  // The decision of the last first screen, none until one was chosen.
+  [[nodiscard]] const std::optional<FirstScreenDecision>& lastFirstScreen() const {
+    return lastFirstScreen_;
+  }
+  [[nodiscard]] int networkChangeCount() const { return networkChangeCount_; }
+
+  // An action of the registration screens that replaces the start route once.
+  void setPendingLoginAction(std::function<void()> action) {
+    pendingLoginAction_ = std::move(action);
+  }
+  // The user-agreement answer as the agreement check received it.
+  void setEulaSignatures(std::vector<bool> signatures) { eulaSignatures_ = std::move(signatures); }
+
+  // The role start route: "/dashboard" when the dashboards are on for the user, else
+  // "/match_list".
+  [[nodiscard]] QString roleStartRoute() const;
+
+  // Moves the provider to `host` (the host switcher's and the connect recovery's way).
+  [[nodiscard]] static QCoro::Task<> _adoptServerHost(
+      QString host, std::shared_ptr<zym::ZymDataProvider> provider);
+
+ signals:
+  // The first screen was chosen and, when it has a route, opened.
+  void firstScreenChosen(const QString& route, int rule);
+
+ protected:
+  void onInit() override;
+  void onClose() override;
+
+ private:
+  [[nodiscard]] std::shared_ptr<zym::ZymAuthController> self();
+  [[nodiscard]] QCoro::Task<> bootAttempt();
+  [[nodiscard]] QCoro::Task<> registerAndConnect();
+  [[nodiscard]] QCoro::Task<> loadOnline();
+  [[nodiscard]] QCoro::Task<> _initializeProviderOnce();
+  [[nodiscard]] QCoro::Task<> _awaitStartedProviderInit();
+  [[nodiscard]] QCoro::Task<bool> _prepareOfflineStart();
+  [[nodiscard]] QCoro::Task<bool> _enterOfflineStart();
+  [[nodiscard]] QCoro::Task<> _rememberOfflineStart(std::shared_ptr<UserItem> user);
+  [[nodiscard]] QCoro::Task<> _goStart(QString route, bool fromOffline);
+  void _onStartupNetworkChanged(const QString& type);
+  void installRequestObserver();
+
+  std::shared_ptr<BootTrackingProvider> provider_;
+  std::shared_ptr<UserItem> currentUser_;
+  bool splashFinished_ = false;
+  bool providerDataLoaded_ = false;
+  bool warmStartReady_ = false;
+  bool startRouteTaken_ = false;
+  bool offlineScreenWasShown_ = false;
+  bool runtimeSettingsRefreshPending_ = false;
+  // The running or finished first-time initialisation of the provider: its error or null.
+  std::optional<reactive::Completer<std::exception_ptr>> providerInit_;
+  int networkChangeCount_ = 0;
+  std::vector<bool> eulaSignatures_;
+  std::function<void()> pendingLoginAction_;
+  std::optional<FirstScreenDecision> lastFirstScreen_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace model

@@ -1,0 +1,140 @@
+// Starts the built program normally, as a user would with scripts/run: against a local
+// back-end with the demo records it passes the boot stages and shows its first screen with
+// what it read; against an address where nothing listens it shows the failure card with the
+// countdown to its automatic retry.
+#include "backend/local_backend.h"
+#include "data_framework/records/zym_data_client.h"
+#include "model/data_controller/type_registration.h"
+#include "platform/runtime/bounded_json.h"
+#include "tests/support/program_runner.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool hasLine(const QStringList& lines, const QString& pattern) {
+  const QRegularExpression expression(pattern);
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const QString& line) { return expression.match(line).hasMatch(); });
+}
+
+bool seedDemoRecords(backend::LocalBackend& server) {
+  QFile file(QStringLiteral(ZELVARO_SOURCE_DIR "/backend/demo/demo_records.json"));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = file.readAll();
+  const auto seed = runtime::parseBoundedJson(std::string_view(text.constData(), text.size()));
+  for (auto it = seed.begin(); it != seed.end(); ++it) {
+    for (const auto& record : it.value()) {
+      server.putRecord(QString::fromStdString(it.key()), record);
+    }
+  }
+  return true;
+}
+
+class FirstScreenProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sandbox_.isValid());
+    program_.setProgram(testsupport::binDir() + QStringLiteral("/marnetto_app"));
+    env_ = testsupport::privateEnvironment(sandbox_);
+    program_.setProcessChannelMode(QProcess::MergedChannels);
+  }
+
+  void TearDown() override {
+    if (program_.state() != QProcess::NotRunning) {
+      program_.kill();
+      program_.waitForFinished(5000);
+    }
+  }
+
+  // Runs the program until `done` holds for its output lines or the time is up.
+  bool runUntil(const QString& serverUrl, const std::function<bool(const QStringList&)>& done,
+                std::chrono::milliseconds timeout) {
+    env_.insert(QStringLiteral("ZELVARO_SERVER_URL"), serverUrl);
+    program_.setProcessEnvironment(env_);
+    program_.start();
+    if (!program_.waitForStarted(10000)) return false;
+    return testsupport::waitForProcess(
+        program_,
+        [&] {
+          output_ += program_.readAll();
+          lines_ = QString::fromUtf8(output_).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+          return done(lines_);
+        },
+        timeout);
+  }
+
+  QTemporaryDir sandbox_;
+  QProcessEnvironment env_;
+  QProcess program_;
+  QByteArray output_;
+  QStringList lines_;
+};
+
+TEST_F(FirstScreenProgramTest, AgainstTheLocalBackendShowsTheFirstScreenWithTheTournaments) {
+  backend::LocalBackend server;
+  ASSERT_TRUE(server.start());
+  server.registerTypes(
+      [](zym::ZymDataClient& registry) { model::registerDataTypes(registry, nullptr); });
+  ASSERT_TRUE(seedDemoRecords(server));
+  const auto tournaments = server.records(QStringLiteral("Tournament"));
+  ASSERT_FALSE(tournaments.empty());
+
+  const QString shown = QStringLiteral(R"(^\[StartPage\] shown: )");
+  const bool reached = runUntil(
+      server.baseUrl(), [&](const QStringList& lines) { return hasLine(lines, shown); }, 90s);
+  ASSERT_TRUE(reached) << QString::fromUtf8(output_).toStdString();
+
+  EXPECT_EQ(program_.state(), QProcess::Running);
+  // The boot stages in order, then the end of the boot and the first screen's choice.
+  EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\] \+\d+ms  server selection: ready$)")));
+  EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\] \+\d+ms  loadProviderData: begin$)")));
+  EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\] \+\d+ms  DONE \(init finished\)$)")));
+  EXPECT_FALSE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\]\[FAIL\])")));
+  EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[boot\] first screen: rule 1 /companys-list$)")));
+  // The screen says what the server holds.
+  const QStringList screen = lines_.filter(QRegularExpression(shown))
+                                 .first()
+                                 .mid(QStringLiteral("[StartPage] shown: ").size())
+                                 .split(QStringLiteral(" | "));
+  EXPECT_EQ(screen.value(0), QStringLiteral("Not signed in (guest session)"));
+  EXPECT_EQ(screen.value(1),
+            QStringLiteral("Tournaments on the server: %1").arg(tournaments.size()));
+  const QString firstName =
+      QString::fromStdString(tournaments.front().value("name", std::string()));
+  EXPECT_TRUE(std::any_of(screen.begin(), screen.end(), [&](const QString& line) {
+    return line.contains(firstName);
+  })) << screen.join('\n').toStdString();
+  // The program really asked the back-end.
+  EXPECT_FALSE(server.requestsTo(QStringLiteral("/Api/Auth/AnonymousLogin")).empty());
+  EXPECT_FALSE(server.requestsTo(QStringLiteral("/Api/UserItem")).empty());
+  EXPECT_FALSE(server.requestsTo(QStringLiteral("/Api/Tournament")).empty());
+}
+
+TEST_F(FirstScreenProgramTest, WhereNothingListensShowsTheFailureCardWithItsCountdown) {
+  // A port that was free a moment ago: nothing answers there.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const QString address = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+  probe.close();
+
+  const QString card = QStringLiteral(R"(^\[splash\] failure card: .+ \| .+ \| .*\d+.*$)");
+  const bool shown = runUntil(
+      address, [&](const QStringList& lines) { return hasLine(lines, card); }, 120s);
+  ASSERT_TRUE(shown) << QString::fromUtf8(output_).toStdString();
+  EXPECT_EQ(program_.state(), QProcess::Running);
+  EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\]\[FAIL\] )")));
+  EXPECT_FALSE(hasLine(lines_, QStringLiteral(R"(DONE \(init finished\))")));
+  EXPECT_FALSE(hasLine(lines_, QStringLiteral(R"(^\[StartPage\])")));
+}
+
+}  // namespace
