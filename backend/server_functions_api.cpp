@@ -36,6 +36,7 @@ const QSet<QString>& functionNames() {
       QStringLiteral("GetWebSocketEndpoint"),
       QStringLiteral("IP2Location"),
       QStringLiteral("CancelPayment"),
+      QStringLiteral("ClientRuntimeSettings"),
   };
   return names;
 }
@@ -274,6 +275,10 @@ BackendReply ServerFunctionsApi::perform(const QString& name, const Json& parame
                               {"orderId", textOf(parameters, "orderId").toStdString()},
                               {"errorCode", ""},
                               {"errorMessage", ""}}})));
+  }
+  if (name == QLatin1String("ClientRuntimeSettings")) {
+    if (runtimeSettings_.is_null()) return BackendReply::json(results(Json::array()));
+    return BackendReply::json(results(Json::array({runtimeSettings_})));
   }
   return BackendReply::error(404, QStringLiteral("No server function %1").arg(name));
 }

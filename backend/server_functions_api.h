@@ -29,6 +29,10 @@ class ServerFunctionsApi final {
   void setRights(const QString& objectId, std::vector<int> rights) { rights_[objectId] = rights; }
   void setWebSocketEndpoint(const QString& address) { webSocketEndpoint_ = address; }
   void setCountryCode(const QString& code) { countryCode_ = code; }
+  // The object "ClientRuntimeSettings" answers as its only element; none: an empty list.
+  void setRuntimeSettings(nlohmann::ordered_json settings) {
+    runtimeSettings_ = std::move(settings);
+  }
   [[nodiscard]] bool isEulaSigned(const QString& token) const {
     return eulaSigned_.contains(token);
   }
@@ -48,6 +52,7 @@ class ServerFunctionsApi final {
   QSet<QString> eulaSigned_;
   QString webSocketEndpoint_;
   QString countryCode_ = QStringLiteral("-");
+  nlohmann::ordered_json runtimeSettings_ = nullptr;
   QHash<QString, int> performed_;
   std::int64_t screenCounter_ = 0;
 };

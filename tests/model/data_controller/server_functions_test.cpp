@@ -10,6 +10,7 @@
 #include "model/coords_item.h"
 #include "model/data_controller/data_controller_generated.h"
 #include "model/enums/enum_registration.h"
+#include "model/gallery_item.h"
 #include "model/generated/register_all_record_types.h"
 #include "model/match_event.h"
 #include "model/match_item.h"
@@ -17,6 +18,7 @@
 #include "model/sber_pending_payment.h"
 #include "model/social_feed.h"
 #include "model/tournament.h"
+#include "model/tournament_application.h"
 #include "model/tournament_result.h"
 #include "model/user_item.h"
 #include "tests/support/backend_provider.h"
@@ -211,6 +213,45 @@ TEST_F(ServerFunctions, MovingAMatchReportsARefusalInsideTheAnswer) {
   const auto refused =
       testsupport::runTask(controller.moveMatchToAnotherTournamentStage("m9", "s2", "g2"));
   EXPECT_EQ(refused, QStringList{QStringLiteral("Match not found")});
+}
+
+TEST_F(ServerFunctions, FixedReferencesApplyOnlyWithoutTheCallersList) {
+  (void)testsupport::runTask(
+      controller.getPlayerTournamentApplications("p1", datetime::DateTime::utc(1800, 1, 1)));
+  EXPECT_EQ(lastBody("/Api/GetPlayerTournamentApplications").value("ReadReferences", json()),
+            json::array({"tournamentId", "tournamentTeamId", "players", "coaches"}));
+  EXPECT_EQ(parameters("/Api/GetPlayerTournamentApplications").value("dateEnd", json()),
+            "1800-01-01T00:00:00.000Z");
+
+  zym::ZymDataRequestParams own;
+  own.setReferenceList(QStringList{"teamHomeId.photoId", "tournamentStageId"});
+  (void)testsupport::runTask(controller.getMatches1("team-1", "", {"goals"}, own));
+  EXPECT_EQ(lastBody("/Api/GetMatches1").value("ReadReferences", json()),
+            json::array({"teamHomeId.photoId", "tournamentStageId"}));
+  EXPECT_EQ(parameters("/Api/GetMatches1"), (json{{"playerOrTeamId", "team-1"},
+                                                  {"playerOrTeamId1", ""},
+                                                  {"stadiumId", ""},
+                                                  {"statsTypes", json::array({"goals"})}}));
+  zym::ZymDataRequestParams none;
+  (void)testsupport::runTask(controller.getMatches1("team-1", "s1", {}, none));
+  EXPECT_EQ(lastBody("/Api/GetMatches1").value("ReadReferences", json()),
+            json::array({"teamHomeId.photoId", "teamAwayId.photoId", "tournamentTeamHomeId",
+                         "tournamentTeamAwayId", "tournamentStageId"}));
+}
+
+TEST_F(ServerFunctions, OptionalPositionalParametersAreMergedWhenGiven) {
+  // Not performed here: the answer holds no record, so a new empty one comes back.
+  EXPECT_TRUE(
+      testsupport::runTask(controller.youTubeMatchLiveBroadcastInsert("Final", "m1"))->isEmpty());
+  EXPECT_EQ(parameters("/Api/YouTubeMatchLiveBroadcastInsert"),
+            (json{{"title", "Final"}, {"description", ""}, {"matchId", "m1"}}));
+  zym::ZymDataRequestParams given;
+  given.setParams(json{{"privacy", "unlisted"}});
+  (void)testsupport::runTask(controller.youTubeMatchLiveBroadcastInsert("Final", "m1", given));
+  EXPECT_EQ(
+      parameters("/Api/YouTubeMatchLiveBroadcastInsert"),
+      (json{{"privacy", "unlisted"}, {"title", "Final"}, {"description", ""}, {"matchId", "m1"}}));
+  EXPECT_EQ(calls("/Api/YouTubeMatchLiveBroadcastInsert"), 2);
 }
 
 TEST_F(ServerFunctions, ProtocolTextBecomesUnsavedEvents) {
