@@ -7,6 +7,7 @@
 #include "backend/reply_channel.h"
 #include "backend/request_log.h"
 #include "backend/route_scripts.h"
+#include "backend/server_functions_api.h"
 #include "backend/upload_api.h"
 #include "data_framework/records/zym_data_client.h"
 #include "data_framework/records/zym_data_context.h"
@@ -37,6 +38,8 @@ class LocalBackend::Impl final {
          [this](const ReceivedRequest& r) {
            return r.method == "GET" ? serverTime() : BackendReply::methodNotAllowed(r, "GET");
          }},
+        {[](const ReceivedRequest& r) { return ServerFunctionsApi::isFunctionPath(r.path); },
+         [this](const ReceivedRequest& r) { return serverFunction(r); }},
         {[](const ReceivedRequest& r) { return ObjectApi::isObjectPath(r.path); },
          [this](const ReceivedRequest& r) { return objectApi(r); }},
         {[](const ReceivedRequest& r) { return UploadApi::isUploadPath(r.path); },
@@ -139,6 +142,14 @@ class LocalBackend::Impl final {
     return objects_.handle(request);
   }
 
+  BackendReply serverFunction(const ReceivedRequest& request) {
+    const QString token = AuthApi::tokenOf(request);
+    if (options_.requireAuthorization && !auth_.isValid(token)) {
+      return BackendReply::unauthorized();
+    }
+    return functions_.handle(request, token);
+  }
+
   BackendReply uploadApi(const ReceivedRequest& request) {
     // The PUT goes to the address the server handed out, which carries no token.
     const bool signedPut = request.method == "PUT";
@@ -154,8 +165,15 @@ class LocalBackend::Impl final {
   }
 
   BackendReply serverTime() const {
-    return BackendReply::text(
-        datetime::DateTime::fromMicrosecondsSinceEpoch(clock_(), true).toIsoString().toUtf8());
+    const datetime::DateTime now =
+        datetime::DateTime::fromMicrosecondsSinceEpoch(clock_() + serverTimeOffset_, true);
+    if (!serverTimeWithZone_) {
+      // The same wall fields without the zone designator.
+      QString text = now.toIsoString();
+      text.chop(1);
+      return BackendReply::text(text.toUtf8());
+    }
+    return BackendReply::text(now.toIsoString().toUtf8());
   }
 
   // First, so it goes last: the store and routes may hold its records.
@@ -163,6 +181,7 @@ class LocalBackend::Impl final {
   LocalBackendOptions options_;
   RecordStore store_;
   ObjectApi objects_{store_};
+  ServerFunctionsApi functions_{store_};
   AuthApi auth_;
   UploadApi uploads_;
   RouteScripts scripts_;
@@ -171,6 +190,8 @@ class LocalBackend::Impl final {
   std::function<std::int64_t()> clock_ = [] {
     return datetime::DateTime::nowUtc().microsecondsSinceEpoch();
   };
+  std::int64_t serverTimeOffset_ = 0;
+  bool serverTimeWithZone_ = true;
   std::unique_ptr<BackendHttpServer> server_;
   quint16 port_ = 0;
   std::vector<Held> held_;
@@ -301,5 +322,17 @@ void LocalBackend::setRequireAuthorization(bool required) {
 void LocalBackend::setClock(std::function<std::int64_t()> microsecondsSinceEpoch) {
   impl_->clock_ = std::move(microsecondsSinceEpoch);
 }
+
+void LocalBackend::setServerTimeOffset(std::int64_t microseconds) {
+  impl_->serverTimeOffset_ = microseconds;
+}
+
+void LocalBackend::setServerTimeDelay(std::chrono::milliseconds delay) {
+  delayReplies(kServerTimePath, delay, RouteScript::kForever);
+}
+
+void LocalBackend::setServerTimeWithZone(bool withZone) { impl_->serverTimeWithZone_ = withZone; }
+
+ServerFunctionsApi& LocalBackend::serverFunctions() { return impl_->functions_; }
 
 }  // namespace backend

@@ -18,6 +18,7 @@
 //   - "/Api/Auth/<Method>": CheckVersion, CheckToken, AnonymousLogin, PhoneLoginRequestSMS,
 //     PhoneLogin, Logout, SetLocale;
 //   - GET "/Api/GetServerTime": the time of the server clock as ISO-8601 UTC text;
+//   - POST "/Api/<Name>" of the named server functions ServerFunctionsApi performs;
 //   - POST "/Api/<TypeName>" reads records, "/Api/<TypeName>/Post" saves them,
 //     "/Api/<TypeName>/Delete" marks them deleted, "/Api/<TypeName>/Create" answers a new
 //     record prepared by the server (its create template, a new id);
@@ -62,6 +63,8 @@ class ZymDataContext;
 }  // namespace zym
 
 namespace backend {
+
+class ServerFunctionsApi;
 
 // One request as the server received it (the request log keeps these).
 struct ReceivedRequest final {
@@ -263,6 +266,18 @@ class LocalBackend final {
   // The clock of "/Api/GetServerTime" as microseconds since the epoch (UTC); the system
   // clock by default.
   void setClock(std::function<std::int64_t()> microsecondsSinceEpoch);
+  // Added to the clock: the server runs ahead (positive) or behind the clock.
+  void setServerTimeOffset(std::int64_t microseconds);
+  // Every answer of the server time comes this much later (a script on its path, so
+  // clearScripts forgets it).
+  void setServerTimeDelay(std::chrono::milliseconds delay);
+  // Off: the time is written without its zone designator ("2024-03-07T10:15:30.123"), as
+  // a misconfigured node answers.
+  void setServerTimeWithZone(bool withZone);
+
+  // ---- Named server functions --------------------------------------------------------------
+  // The few named functions the server performs ("/Api/GetRights", ...) and their settings.
+  [[nodiscard]] ServerFunctionsApi& serverFunctions();
 
  private:
   class Impl;

@@ -10,13 +10,19 @@ ClientRuntimeSettings& ClientRuntimeSettings::instance() {
 
 std::optional<QString> ClientRuntimeSettings::value(const QString& key) const {
   const auto found = values_.constFind(key);
-  if (found == values_.constEnd()) return std::nullopt;
+  if (found == values_.constEnd() || found->isEmpty()) return std::nullopt;
   return *found;
 }
 
 void ClientRuntimeSettings::replaceAll(const QHash<QString, QString>& values) {
   if (values == values_) return;
   values_ = values;
+  ++revision_;
+}
+
+void ClientRuntimeSettings::store(const QHash<QString, QString>& values) {
+  values_ = values;
+  loaded_ = true;
   ++revision_;
 }
 

@@ -69,8 +69,11 @@ QString MessengerConnectApiException::toString() const {
       .arg(message_.value_or(QStringLiteral("null")));
 }
 
-MessengerConnectApi::MessengerConnectApi(std::shared_ptr<zym::ZymDataProvider> provider)
-    : provider_(std::move(provider)), client_(std::make_unique<http::HttpClient>()) {}
+MessengerConnectApi::MessengerConnectApi(std::shared_ptr<zym::ZymDataProvider> provider,
+                                         std::chrono::milliseconds timeout)
+    : provider_(std::move(provider)),
+      client_(std::make_unique<http::HttpClient>()),
+      timeout_(timeout) {}
 
 MessengerConnectApi::~MessengerConnectApi() = default;
 
@@ -81,6 +84,8 @@ QCoro::Task<ConnectTokenDto> MessengerConnectApi::issueConnectToken() {
   request.method = "POST";
   request.url = QUrl(server + QStringLiteral("/Api/Auth/IssueConnectToken"));
   request.contentType = "application/json";
+  request.connectTimeout = timeout_;
+  request.receiveTimeout = timeout_;
   for (auto [name, value] : provider_->getAuthorizationHeader()) {
     if (name.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0 &&
         !value.isEmpty() && !value.toLower().startsWith(QLatin1String("bearer "))) {

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -52,7 +53,11 @@ class MessengerConnectApiException final : public std::exception {
 // The one call that issues the signed-in user's messenger connect token.
 class MessengerConnectApi final {
  public:
-  explicit MessengerConnectApi(std::shared_ptr<zym::ZymDataProvider> provider);
+  // A connect token is asked for while a screen waits: a silent server must not hold it.
+  static constexpr std::chrono::milliseconds kRequestTimeout{15000};
+
+  explicit MessengerConnectApi(std::shared_ptr<zym::ZymDataProvider> provider,
+                               std::chrono::milliseconds timeout = kRequestTimeout);
   ~MessengerConnectApi();
   MessengerConnectApi(const MessengerConnectApi&) = delete;
   MessengerConnectApi& operator=(const MessengerConnectApi&) = delete;
@@ -63,6 +68,7 @@ class MessengerConnectApi final {
  private:
   std::shared_ptr<zym::ZymDataProvider> provider_;
   std::unique_ptr<http::HttpClient> client_;
+  std::chrono::milliseconds timeout_;
 };
 
 // What the messenger runtime calls whenever it needs a session: a fresh connect token each

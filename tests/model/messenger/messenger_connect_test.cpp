@@ -164,6 +164,16 @@ TEST(MessengerSettings, BaseAddressRules) {
   EXPECT_THROW((void)model::resolveMessengerApiBaseUrl(), runtime::StateError);
 }
 
+TEST_F(MessengerConnect, ASilentServerEndsInAFailureInsteadOfAWaitWithoutEnd) {
+  server.neverAnswer(kPath, 1);
+  model::MessengerConnectApi api(provider, std::chrono::milliseconds(150));
+  EXPECT_THROW((void)testsupport::runTask(api.issueConnectToken()),
+               model::MessengerConnectApiException);
+  EXPECT_EQ(server.heldCount(), 1);
+  EXPECT_EQ(model::MessengerConnectApi::kRequestTimeout, std::chrono::seconds(15));
+  server.releaseHeld();
+}
+
 TEST(MessengerSettings, LocalesOfThePackagesTexts) {
   const struct {
     std::optional<QString> locale;
