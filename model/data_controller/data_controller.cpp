@@ -6,6 +6,7 @@
 #include "data_framework/requests/zym_data_request.h"
 #include "data_framework/transport/zym_request_outcome.h"
 #include "data_framework/transport/zym_server_params.h"
+#include "model/data_controller/client_runtime_settings_refresh.h"
 #include "model/data_controller/startup_hooks.h"
 #include "model/data_controller/type_registration.h"
 #include "model/startup/data_controller_handoff.h"
@@ -218,7 +219,16 @@ std::shared_ptr<zym::ZymAuthController> DataController::self() {
 
 void DataController::onInit() { runtime::fireAndForget(runStartup()); }
 
-void DataController::onClose() { *alive_ = false; }
+void DataController::onClose() {
+  *alive_ = false;
+  serverTime_.disposeServerTimeCalibration();
+}
+
+datetime::DateTime DataController::nowServer() {
+  // Before the controller exists the device's own time is the best answer.
+  const DataController* controller = currentController();
+  return controller != nullptr ? controller->serverTime_.nowServer() : datetime::DateTime::now();
+}
 
 QCoro::Task<> DataController::_adoptServerHost(QString host,
                                                std::shared_ptr<zym::ZymDataProvider> provider) {
@@ -250,6 +260,9 @@ QCoro::Task<> DataController::runStartup() {
     options.languageCode = canonicalLanguageCode(QLocale());
     provider_ =
         std::make_shared<BootTrackingProvider>(version, availableServers(), std::move(options));
+    // The named server functions and the server clock call through the same provider.
+    setProvider(provider_);
+    serverTime_.setProvider(provider_);
   }
 
   auto& stages = BootStages::instance();
@@ -471,6 +484,9 @@ QCoro::Task<> DataController::loadOnline() {
   startRouteTaken_ = false;
   providerDataLoaded_ = true;
   BootTelemetry::done(QStringLiteral("init finished"));
+  // In the background: the first screen waits for neither.
+  serverTime_.startServerTimeCalibration();
+  runtime::fireAndForget(refreshClientRuntimeSettings(*this));
   offlineScreenWasShown_ = service::OfflineStart::instance().markOnline();
   service::ConnectionStatus::instance().noteSuccess(QStringLiteral("sessionConfirmed"));
   runtime::fireAndForget(_gotoMainPage());

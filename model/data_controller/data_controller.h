@@ -2,9 +2,10 @@
 
 #include "data_framework/provider/zym_auth_controller.h"
 #include "data_framework/provider/zym_data_provider.h"
+#include "model/data_controller/data_controller_generated.h"
 #include "model/data_controller/first_screen.h"
+#include "model/data_controller/server_time_calibration.h"
 #include "platform/reactive/completer.h"
-#include "platform/reactive/controller.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -46,7 +47,7 @@ class BootTrackingProvider final : public zym::ZymDataProvider {
 // the whole run. It registers the data types, connects to the chosen server under the boot
 // stage machine, loads what every screen needs of the signed-in user and chooses the first
 // screen at the later of the splash end and the end of that load. UI thread only.
-class DataController final : public reactive::Controller, public zym::ZymAuthController {
+class DataController final : public DataControllerGenerated, public zym::ZymAuthController {
   Q_OBJECT
 
  public:
@@ -76,7 +77,18 @@ class DataController final : public reactive::Controller, public zym::ZymAuthCon
   [[nodiscard]] QCoro::Task<> _gotoMainPage();
   [[nodiscard]] static bool hasPendingStartIntent();
 
-  [[nodiscard]] const std::shared_ptr<BootTrackingProvider>& provider() const { return provider_; }
+  // The application's provider (the same object as DataControllerGenerated::provider(),
+  // with the boot tracking it adds).
+  [[nodiscard]] const std::shared_ptr<BootTrackingProvider>& bootProvider() const {
+    return provider_;
+  }
+
+  // The server's current time: the device time corrected by the calibrated offset.
+  [[nodiscard]] static datetime::DateTime nowServer();
+  [[nodiscard]] ServerTimeCalibrator& serverTime() { return serverTime_; }
+  // The application was paused or resumed (the clock recalibrates after a long pause).
+  void noteAppPaused() { serverTime_.noteServerTimePaused(); }
+  void noteAppResumed() { serverTime_.resumed(); }
   // The signed-in user (an empty record until loaded).
   [[nodiscard]] const std::shared_ptr<UserItem>& currentUser() const { return currentUser_; }
   [[nodiscard]] bool splashFinished() const { return splashFinished_; }
@@ -132,13 +144,13 @@ class DataController final : public reactive::Controller, public zym::ZymAuthCon
   bool warmStartReady_ = false;
   bool startRouteTaken_ = false;
   bool offlineScreenWasShown_ = false;
-  bool runtimeSettingsRefreshPending_ = false;
   // The running or finished first-time initialisation of the provider: its error or null.
   std::optional<reactive::Completer<std::exception_ptr>> providerInit_;
   int networkChangeCount_ = 0;
   std::vector<bool> eulaSignatures_;
   std::function<void()> pendingLoginAction_;
   std::optional<FirstScreenDecision> lastFirstScreen_;
+  ServerTimeCalibrator serverTime_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
