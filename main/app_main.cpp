@@ -104,15 +104,6 @@ void installFieldUsageHooks() {
       };
 }
 
-// The window shows on its first frame; it stays unshown until the splash page starts, so the
-// user never sees an empty frame before it.
-void holdFirstFrameUntilSplash(engine::AppContext* context) {
-  context->deferFirstFrame();
-  splash::SplashPage::setStartHook([context = QPointer<engine::AppContext>(context)] {
-    if (context) context->allowFirstFrame();
-  });
-}
-
 void runRoot(engine::AppContext* context) {
   auto* root = new ZelvaroApp(/*localBootSmoke=*/false);
   root->initialize();
@@ -193,6 +184,13 @@ void runRoot(engine::AppContext* context) {
 }
 
 }  // namespace
+
+void holdFirstFrameUntilSplash(engine::AppContext* context) {
+  context->deferFirstFrame();
+  splash::SplashPage::setStartHook([context = QPointer<engine::AppContext>(context)] {
+    if (context) context->allowFirstFrame();
+  });
+}
 
 bool isBootSmokeValue(const QByteArray& value, bool isSet) { return isSet && value == "1"; }
 

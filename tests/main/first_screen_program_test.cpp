@@ -110,7 +110,7 @@ TEST_F(FirstScreenProgramTest, AgainstTheLocalBackendShowsTheFirstScreenWithTheT
   EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\] \+\d+ms  DONE \(init finished\)$)")));
   EXPECT_FALSE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\]\[FAIL\])")));
   EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[boot\] first screen: rule 1 /companys-list$)")));
-  // The normal start's steps in their order; the first frame waits for the splash screen.
+  // The normal start's steps in their order, then the splash screen and the first frame.
   const QStringList order = {
       QStringLiteral(R"(^\[main\] start native$)"),
       QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: link language$)"),
