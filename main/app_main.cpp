@@ -1,26 +1,40 @@
 #include "main/app_main.h"
 
+#include "analytics/analytics.h"
+#include "data_framework/records/zym_field_usage.h"
 #include "data_framework/requests/zym_local_db_access.h"
 #include "data_framework/requests/zym_request_persistence.h"
 #include "data_framework/transport/zym_server_params.h"
+#include "login/available_login_methods.h"
 #include "main/local_boot_smoke.h"
 #include "main/zelvaro_app.h"
 #include "model/data_controller/data_controller.h"
 #include "observability/boot_stages.h"
 #include "observability/boot_telemetry.h"
+#include "observability/crash_report_client.h"
 #include "observability/crash_reports.h"
+#include "observability/field_usage_telemetry.h"
+#include "observability/ui_freeze_telemetry.h"
+#include "pages/match/match_haptics.h"
 #include "platform/engine/app_context.h"
 #include "platform/http/http_overrides.h"
 #include "platform/runtime/app_version.h"
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fire_and_forget.h"
+#include "service/app_update/update_controller.h"
 #include "service/instance_config.h"
 #include "service/network_context.h"
 #include "service/server_failover.h"
+#include "service/startup_prerequisite.h"
+#include "services/deep_link_startup_service.h"
+#include "services/link_language.h"
 #include "splash/splash_binding.h"
+#include "splash/splash_page.h"
+#include "sync/outbox/undelivered_outbox.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSysInfo>
 
 #include <cstdio>
@@ -66,35 +80,31 @@ void registerDataController() {
                                 }));
 }
 
-[[nodiscard]] QCoro::Task<> runNormalStart(engine::AppContext* context) {
-  runtime::debugPrint(QStringLiteral("[main] start native"));
-  co_await service::InstanceConfig::ensureResolved();
-  observability::BootTelemetry::start();
-  auto& stages = observability::BootStages::instance();
-  installBootProviders(stages);
-  stages.begin(platformName(), QString::fromLatin1(runtime::kAppVersionText));
-  stages.watchLifecycle();
-  runtime::fireAndForget(service::NetworkContext::instance().start());
-  // Records' own operations and local reads go through the request layer and the store.
-  zym::installRequestPersistence();
-  zym::installLocalDbAccess();
-  // Certificates are verified as the platform does: no client of the application skips it.
-  http::HttpOverrides::install(std::make_shared<http::PlatformHttpOverrides>());
-  // The server selection runs in the background; the data controller waits for it.
-  service::ServerFailover::startupSelection().start([]() -> QCoro::Task<> {
-    std::function<QCoro::Task<bool>()> select = &selectServer;
-    std::function<bool()> none = [] { return false; };
-    auto guarded = observability::BootStages::instance().guardLocal<bool>(
-        QStringLiteral("ServerFailover.selectAvailable"), std::move(select), std::move(none),
-        kServerSelectionBudget);
-    co_await std::move(guarded);
-  });
-  registerDataController();
+// A local start-up step under the boot stage machine's budget; a hanging store or platform
+// service delays the start by at most the budget. Its own errors pass on.
+QCoro::Task<> guarded(const QString& name, std::function<QCoro::Task<>()> action) {
+  std::function<QCoro::Task<bool>()> step = [action = std::move(action)]() -> QCoro::Task<bool> {
+    co_await action();
+    co_return true;
+  };
+  std::function<bool()> none = [] { return false; };
+  co_await observability::BootStages::instance().guardLocal<bool>(name, std::move(step),
+                                                                  std::move(none));
+}
 
-  const QString initialRoute = QStringLiteral("/");
-  runtime::debugPrint(QStringLiteral("[main] runApp with initial=%1").arg(initialRoute));
-  observability::BootTelemetry::step(QStringLiteral("main: runApp"));
+void installFieldUsageHooks() {
+  zym::ZymFieldUsage::onEmptyFieldAccess() = [](const QString& typeName, const QString& fieldName,
+                                                const zym::ZymDataItem*) {
+    observability::FieldUsageTelemetry::_onEmptyFieldAccess(typeName, fieldName);
+  };
+  zym::ZymFieldUsage::onAsyncReferentDuringBuild() =
+      [](const QString& typeName, const QString& fieldName, const QString& framePhase) {
+        observability::FieldUsageTelemetry::_onAsyncReferentDuringBuild(typeName, fieldName,
+                                                                        framePhase);
+      };
+}
 
+void runRoot(engine::AppContext* context) {
   auto* root = new ZelvaroApp(/*localBootSmoke=*/false);
   root->initialize();
   auto firstFrame = std::make_shared<QMetaObject::Connection>();
@@ -106,7 +116,81 @@ void registerDataController() {
   context->runApp(root);
 }
 
+[[nodiscard]] QCoro::Task<> runNormalStart(engine::AppContext* context) {
+  using observability::BootTelemetry;
+  runtime::debugPrint(QStringLiteral("[main] start native"));
+  co_await service::InstanceConfig::ensureResolved();
+  runtime::fireAndForget(pages::match::MatchHaptics::warmUp());
+  BootTelemetry::start();
+  auto& stages = observability::BootStages::instance();
+  installBootProviders(stages);
+  stages.begin(platformName(), QString::fromLatin1(runtime::kAppVersionText));
+  stages.watchLifecycle();
+  runtime::fireAndForget(service::NetworkContext::instance().start());
+  // Records' own operations and local reads go through the request layer and the store.
+  zym::installRequestPersistence();
+  zym::installLocalDbAccess();
+  installFieldUsageHooks();
+  runtime::fireAndForget(analytics::Analytics::init());
+  co_await guarded(QStringLiteral("LinkLanguage.init"), &services::LinkLanguage::init);
+  BootTelemetry::step(QStringLiteral("main: link language"));
+  // Certificates are verified as the platform does: no client of the application skips it.
+  http::HttpOverrides::install(std::make_shared<http::PlatformHttpOverrides>());
+  holdFirstFrameUntilSplash(context);
+  BootTelemetry::step(QStringLiteral("main: first frame held"));
+  // The server selection runs in the background; the data controller waits for it.
+  auto& selection = service::ServerFailover::startupSelection();
+  selection.start([]() -> QCoro::Task<> {
+    std::function<QCoro::Task<bool>()> select = &selectServer;
+    std::function<bool()> none = [] { return false; };
+    auto guardedSelection = observability::BootStages::instance().guardLocal<bool>(
+        QStringLiteral("ServerFailover.selectAvailable"), std::move(select), std::move(none),
+        kServerSelectionBudget);
+    co_await std::move(guardedSelection);
+  });
+  BootTelemetry::step(QStringLiteral("main: server selection started"));
+  co_await guarded(QStringLiteral("AvailableLoginMethods.loadCached"),
+                   &login::AvailableLoginMethods::loadCached);
+  BootTelemetry::step(QStringLiteral("main: login methods cached"));
+  runtime::fireAndForget(
+      service::StartupPrerequisite::afterReady(selection, &login::AvailableLoginMethods::refresh));
+  offline_sync::UndeliveredOutbox::ensureRegistered();
+  delivery_wake::startDeliveryWake();
+  BootTelemetry::step(QStringLiteral("main: outbox registered"));
+  co_await guarded(QStringLiteral("DeepLinkStartupService.configureInitialRoute"),
+                   &services::DeepLinkStartupService::configureInitialRoute);
+  registerDataController();
+
+  const QString initialRoute = services::DeepLinkStartupService::initialRoute();
+  runtime::debugPrint(QStringLiteral("[main] runApp with initial=%1").arg(initialRoute));
+  BootTelemetry::step(QStringLiteral("main: runApp"));
+  observability::UiFreezeTelemetry::start();
+  service::app_update::UpdateController::registerController();
+  BootTelemetry::step(QStringLiteral("main: watchdog and updates"));
+
+  const auto options = observability::crashReportOptionsFromEnvironment(
+      QString::fromLatin1(runtime::kAppVersionText));
+  try {
+    observability::startCrashReportClient(options, [context] { runRoot(context); });
+  } catch (...) {
+    // No stack of the throw is kept by this toolchain: the error's type stands in for it.
+    const auto error = std::current_exception();
+    runtime::debugPrint(
+        QStringLiteral("[main] the crash-report client failed to start: %1\n%2")
+            .arg(runtime::exceptionMessage(error),
+                 QStringLiteral("  thrown as ") + runtime::exceptionTypeName(error)));
+    if (context->root() == nullptr) runRoot(context);
+  }
+}
+
 }  // namespace
+
+void holdFirstFrameUntilSplash(engine::AppContext* context) {
+  context->deferFirstFrame();
+  splash::SplashPage::setStartHook([context = QPointer<engine::AppContext>(context)] {
+    if (context) context->allowFirstFrame();
+  });
+}
 
 bool isBootSmokeValue(const QByteArray& value, bool isSet) { return isSet && value == "1"; }
 

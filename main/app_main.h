@@ -22,6 +22,10 @@ inline constexpr int kStartupFailureExitCode = 1;
 // the event loop with kStartupFailureExitCode. Never leaves a hidden process running.
 void showStartupFailure(engine::AppContext* context, const std::exception_ptr& error);
 
+// Holds the engine's first frame back until the first splash page starts its entrance, so the
+// window (shown on its first frame) never shows an empty frame before it.
+void holdFirstFrameUntilSplash(engine::AppContext* context);
+
 // Whether a value of ZELVARO_BOOT_SMOKE selects the smoke test: only exactly "1" does.
 [[nodiscard]] bool isBootSmokeValue(const QByteArray& value, bool isSet);
 

@@ -13,6 +13,7 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <utility>
 
 namespace splash {
 namespace {
@@ -74,6 +75,7 @@ SplashPage::SplashPage(observability::BootStages& stages, QLocale locale, QWidge
 
   if (model::DataControllerHandoff::opensVideoStreaming()) {
     // A broadcast screen opened by a link has no use for the splash screen.
+    runStartHook();
     handOver();
     return;
   }
@@ -121,6 +123,23 @@ SplashPage::SplashPage(observability::BootStages& stages, QLocale locale, QWidge
   applyProgress(0.0);
   runtime::printWarning(QStringLiteral("Animation Started"));
   animation_->start();
+  runStartHook();
+}
+
+namespace {
+
+std::function<void()>& startHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SplashPage::setStartHook(std::function<void()> hook) { startHook() = std::move(hook); }
+
+void SplashPage::runStartHook() {
+  auto hook = std::exchange(startHook(), nullptr);
+  if (hook) hook();
 }
 
 void SplashPage::applyProgress(double progress) {

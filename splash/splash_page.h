@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QVariantAnimation;
 
@@ -27,12 +29,17 @@ class SplashPage final : public QWidget {
   [[nodiscard]] QVariantAnimation* animation() const { return animation_; }
   [[nodiscard]] BootStatusPanel* statusPanel() const { return panel_; }
 
+  // Called once, by the first splash page, when it starts its entrance (or hands over at once);
+  // the entry point uses it to release the first frame. Replaces any hook not yet called.
+  static void setStartHook(std::function<void()> hook);
+
  signals:
   void handedOver();
 
  private:
   void applyProgress(double progress);
   void handOver();
+  static void runStartHook();
 
   QVariantAnimation* animation_ = nullptr;
   QWidget* logo_ = nullptr;

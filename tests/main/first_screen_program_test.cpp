@@ -27,6 +27,15 @@ bool hasLine(const QStringList& lines, const QString& pattern) {
                      [&](const QString& line) { return expression.match(line).hasMatch(); });
 }
 
+// Index of the first line that matches, or -1.
+qsizetype lineIndex(const QStringList& lines, const QString& pattern) {
+  const QRegularExpression expression(pattern);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (expression.match(lines[i]).hasMatch()) return i;
+  }
+  return -1;
+}
+
 bool seedDemoRecords(backend::LocalBackend& server) {
   QFile file(QStringLiteral(ZELVARO_SOURCE_DIR "/backend/demo/demo_records.json"));
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -101,6 +110,27 @@ TEST_F(FirstScreenProgramTest, AgainstTheLocalBackendShowsTheFirstScreenWithTheT
   EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\] \+\d+ms  DONE \(init finished\)$)")));
   EXPECT_FALSE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\]\[FAIL\])")));
   EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[boot\] first screen: rule 1 /companys-list$)")));
+  // The normal start's steps in their order, then the splash screen and the first frame.
+  const QStringList order = {
+      QStringLiteral(R"(^\[main\] start native$)"),
+      QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: link language$)"),
+      QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: first frame held$)"),
+      QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: server selection started$)"),
+      QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: login methods cached$)"),
+      QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: outbox registered$)"),
+      QStringLiteral(R"(^\[main\] runApp with initial=/$)"),
+      QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: runApp$)"),
+      QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: watchdog and updates$)"),
+      QStringLiteral(R"(Animation Started)"),
+      QStringLiteral(R"(^\[BOOT\] \+\d+ms  first frame$)"),
+  };
+  qsizetype previous = -1;
+  for (const QString& pattern : order) {
+    const qsizetype at = lineIndex(lines_, pattern);
+    EXPECT_GT(at, previous) << pattern.toStdString() << "\n"
+                            << QString::fromUtf8(output_).toStdString();
+    previous = std::max(previous, at);
+  }
   // The screen says what the server holds.
   const QStringList screen = lines_.filter(QRegularExpression(shown))
                                  .first()
@@ -127,6 +157,9 @@ TEST_F(FirstScreenProgramTest, WhereNothingListensShowsTheFailureCardWithItsCoun
   const QString address = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
   probe.close();
 
+  // A malformed crash-report endpoint: the client does not start and the application runs
+  // without it; the endpoint itself is never printed.
+  env_.insert(QStringLiteral("ZELVARO_CRASH_REPORT_DSN"), QStringLiteral("http://not-a-key@x/1"));
   const QString card = QStringLiteral(R"(^\[splash\] failure card: .+ \| .+ \| .*\d+.*$)");
   const bool shown = runUntil(
       address, [&](const QStringList& lines) { return hasLine(lines, card); }, 120s);
@@ -135,6 +168,9 @@ TEST_F(FirstScreenProgramTest, WhereNothingListensShowsTheFailureCardWithItsCoun
   EXPECT_TRUE(hasLine(lines_, QStringLiteral(R"(^\[BOOT\]\[FAIL\] )")));
   EXPECT_FALSE(hasLine(lines_, QStringLiteral(R"(DONE \(init finished\))")));
   EXPECT_FALSE(hasLine(lines_, QStringLiteral(R"(^\[StartPage\])")));
+  EXPECT_TRUE(
+      hasLine(lines_, QStringLiteral(R"(^\[main\] the crash-report client failed to start: )")));
+  EXPECT_FALSE(output_.contains("not-a-key"));
 }
 
 }  // namespace
