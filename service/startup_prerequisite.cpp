@@ -1,22 +1,9 @@
 #include "service/startup_prerequisite.h"
 
+#include "platform/runtime/errors.h"
 #include "platform/runtime/fire_and_forget.h"
 
 namespace service {
-namespace {
-
-QString describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
-}  // namespace
-
 reactive::Completer<bool> StartupPrerequisite::start(Work work) {
   if (done_) {
     return *done_;
@@ -34,7 +21,7 @@ QCoro::Task<> StartupPrerequisite::runWork(Work work, ErrorHandler onError,
     const std::exception_ptr error = std::current_exception();
     if (onError) {
       try {
-        onError(error, describe(error));
+        onError(error, runtime::exceptionMessage(error));
       } catch (...) {
         // A failing handler must not hold up the start.
       }

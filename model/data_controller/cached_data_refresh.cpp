@@ -3,24 +3,11 @@
 #include "data_framework/query/zym_data_request_params.h"
 #include "data_framework/records/zym_data_client.h"
 #include "platform/runtime/debug_print.h"
+#include "platform/runtime/errors.h"
 
 #include <exception>
 
 namespace model {
-
-namespace {
-
-QString errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
-}  // namespace
 
 QCoro::Task<int> refreshCachedDataByType(QString typeName) {
   int count = 0;
@@ -45,7 +32,7 @@ QCoro::Task<int> refreshCachedDataByType(QString typeName) {
   } catch (...) {
     runtime::debugPrint(
         QStringLiteral("[refreshCachedDataByType] Error refreshing cache for type ") + typeName +
-        QStringLiteral(": ") + errorText(std::current_exception()));
+        QStringLiteral(": ") + runtime::exceptionMessage(std::current_exception()));
   }
   co_return count;
 }
@@ -67,7 +54,8 @@ QCoro::Task<> refreshLocalizedCachedData() {
       (void)co_await refreshCachedDataByType(typeName);
     } catch (...) {
       runtime::debugPrint(QStringLiteral("[refreshLocalizedCachedData] Error refreshing type ") +
-                          typeName + QStringLiteral(": ") + errorText(std::current_exception()));
+                          typeName + QStringLiteral(": ") +
+                          runtime::exceptionMessage(std::current_exception()));
     }
   }
   client.initializeEnums();

@@ -4,6 +4,7 @@
 #include "model/data_controller/link_texts.h"
 #include "model/data_controller/payment_return_bridge.h"
 #include "platform/runtime/debug_print.h"
+#include "platform/runtime/errors.h"
 
 #include <exception>
 
@@ -12,16 +13,6 @@ namespace model {
 namespace {
 
 const QString kDiplomaType = QStringLiteral("DiplomaItem");
-
-QString errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 LinkPageOpen pageOf(const QString& route, const QString& typeName, const QString& id) {
   LinkPageOpen open;
@@ -104,7 +95,7 @@ QCoro::Task<bool> resolveShortLink(PendingStartLink& link, const ColdStartLinkSe
     }
   } catch (...) {
     runtime::debugPrint(QStringLiteral("Short link resolution error: ") +
-                        errorText(std::current_exception()));
+                        runtime::exceptionMessage(std::current_exception()));
     pages.showDialog(LinkDialog::unavailableObject, LinkDialogTiming::nextFrameDelayed);
     co_return false;
   }
@@ -175,7 +166,7 @@ QCoro::Task<std::optional<bool>> openPendingObject(PendingStartLink& link,
       runtime::debugPrint(QStringLiteral("[DataController.checkDeepLink] матч ") +
                           link.deepLinkMatchId +
                           QStringLiteral(" не прочитан, открываем страницу без проверки: ") +
-                          errorText(std::current_exception()));
+                          runtime::exceptionMessage(std::current_exception()));
     }
     if (gone) {
       link.deepLinkWorkspaceMatchId.clear();
@@ -229,7 +220,7 @@ QCoro::Task<std::optional<bool>> openPendingObject(PendingStartLink& link,
       }
     } catch (...) {
       runtime::debugPrint(QStringLiteral("Social post deeplink resolution error: ") +
-                          errorText(std::current_exception()));
+                          runtime::exceptionMessage(std::current_exception()));
     }
     pages.showDialog(LinkDialog::unavailableObject, LinkDialogTiming::nextFrameDelayed);
     co_return false;
@@ -411,7 +402,7 @@ QCoro::Task<bool> checkStartDeepLink(PendingStartLink& link, const ColdStartLink
     const auto error = std::current_exception();
     runtime::debugPrint(
         QStringLiteral("[DataController.checkDeepLink] ссылка не открылась, обычный старт: ") +
-        errorText(error));
+        runtime::exceptionMessage(error));
     if (reportError) {
       reportError(error);
     }

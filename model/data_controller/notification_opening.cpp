@@ -4,22 +4,13 @@
 #include "model/data_controller/link_pages.h"
 #include "model/data_controller/link_texts.h"
 #include "platform/runtime/debug_print.h"
+#include "platform/runtime/errors.h"
 
 #include <exception>
 
 namespace model {
 
 namespace {
-
-QString errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 // The id part of an id or reference text ("<id>.<TypeName>").
 QString idPart(const QString& text) { return text.section(QLatin1Char('.'), 0, 0).trimmed(); }
@@ -68,7 +59,8 @@ QCoro::Task<> NotificationOpening::openObjectRef(QString reference) {
                                    plan.route.objectReferences.value_or(QStringList()), true);
   } catch (...) {
     runtime::debugPrint(QStringLiteral("[openPushFromTap] объект ") + bounded +
-                        QStringLiteral(" не загрузился: ") + errorText(std::current_exception()));
+                        QStringLiteral(" не загрузился: ") +
+                        runtime::exceptionMessage(std::current_exception()));
     item = zym::ZymDataClient::client().getNewObject(plan.objectType);
   }
   co_await openNotificationObjOrList(item);
@@ -217,7 +209,7 @@ QCoro::Task<> NotificationOpening::openRelatedNotificationObj(PushRoute route,
     } catch (...) {
       runtime::debugPrint(QStringLiteral("[openNottificationObj] связанный объект ") + type.name() +
                           QStringLiteral(" ") + item->id() + QStringLiteral(" не загрузился: ") +
-                          errorText(std::current_exception()));
+                          runtime::exceptionMessage(std::current_exception()));
     }
   }
   zym::ZymDataItemPtr mainObject;
@@ -234,7 +226,7 @@ QCoro::Task<> NotificationOpening::openRelatedNotificationObj(PushRoute route,
           runtime::debugPrint(QStringLiteral("[openNottificationObj] связанный объект ") +
                               mainType + QStringLiteral(" ") + mainId +
                               QStringLiteral(" не загрузился: ") +
-                              errorText(std::current_exception()));
+                              runtime::exceptionMessage(std::current_exception()));
         }
       }
     }

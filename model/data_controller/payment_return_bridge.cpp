@@ -3,6 +3,7 @@
 #include "model/data_controller/link_pages.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/runtime/debug_print.h"
+#include "platform/runtime/errors.h"
 
 #include <QDateTime>
 
@@ -15,20 +16,6 @@ const QString PaymentReturnBridge::kOrderIdKey = QStringLiteral("pending_phonepe
 const QString PaymentReturnBridge::kReturnRouteKey = QStringLiteral("pending_phonepe_return_route");
 const QString PaymentReturnBridge::kMethodKey = QStringLiteral("pending_phonepe_payment_method");
 const QString PaymentReturnBridge::kTimestampKey = QStringLiteral("pending_phonepe_timestamp");
-
-namespace {
-
-QString errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
-}  // namespace
 
 PhonePePaymentStatusResult PhonePePaymentStatusResult::fromAnswer(const QStringList& answer) {
   return {answer.isEmpty() ? QStringLiteral("unknown") : answer.at(0), answer.value(1),
@@ -63,7 +50,7 @@ QCoro::Task<> PaymentReturnBridge::rememberPendingPhonePePayment(QString orderId
     store_->setInt(kTimestampKey, now());
   } catch (...) {
     runtime::debugPrint(QStringLiteral("Pending PhonePe save error: ") +
-                        errorText(std::current_exception()));
+                        runtime::exceptionMessage(std::current_exception()));
   }
   co_return;
 }
@@ -80,7 +67,7 @@ QCoro::Task<> PaymentReturnBridge::restorePendingPhonePePayment() {
     method_ = static_cast<int>(store_->getInt(kMethodKey).value_or(kPhonePeMethod));
   } catch (...) {
     runtime::debugPrint(QStringLiteral("Pending PhonePe restore error: ") +
-                        errorText(std::current_exception()));
+                        runtime::exceptionMessage(std::current_exception()));
   }
 }
 
@@ -96,7 +83,7 @@ QCoro::Task<> PaymentReturnBridge::clearPendingPhonePePayment() {
     }
   } catch (...) {
     runtime::debugPrint(QStringLiteral("Pending PhonePe clear error: ") +
-                        errorText(std::current_exception()));
+                        runtime::exceptionMessage(std::current_exception()));
   }
   co_return;
 }
@@ -140,7 +127,7 @@ QCoro::Task<> PaymentReturnBridge::checkPendingPhonePePaymentStatus() {
     }
   } catch (...) {
     runtime::debugPrint(QStringLiteral("Pending PhonePe status check error: ") +
-                        errorText(std::current_exception()));
+                        runtime::exceptionMessage(std::current_exception()));
   }
   phonePeCheckRunning_ = false;
 }
@@ -161,7 +148,7 @@ QCoro::Task<> PaymentReturnBridge::openPaymentResultPage(bool success) {
         co_await hooks_.refreshUser();
       } catch (...) {
         runtime::debugPrint(QStringLiteral("User refresh error after payment: ") +
-                            errorText(std::current_exception()));
+                            runtime::exceptionMessage(std::current_exception()));
       }
     }
     co_await clearPendingPhonePePayment();
@@ -199,7 +186,8 @@ QCoro::Task<bool> PaymentReturnBridge::recheckOnColdStart(PaidCheck isPaid) {
     paid = co_await isPaid(docId);
   } catch (...) {
     runtime::debugPrint(QStringLiteral("[PendingPayment] #950 cold start recheck failed for ") +
-                        docId + QStringLiteral(": ") + errorText(std::current_exception()));
+                        docId + QStringLiteral(": ") +
+                        runtime::exceptionMessage(std::current_exception()));
   }
   if (paid) {
     co_await openPaymentResultPage(true);

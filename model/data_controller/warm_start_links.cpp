@@ -5,6 +5,7 @@
 #include "model/data_controller/payment_return_bridge.h"
 #include "model/data_controller/pending_start_link.h"
 #include "platform/runtime/debug_print.h"
+#include "platform/runtime/errors.h"
 
 #include <QUrlQuery>
 
@@ -13,16 +14,6 @@
 namespace model {
 
 namespace {
-
-QString errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 bool pathIs(const QString& path, const char* first, const char* second) {
   const QString lower = path.toLower();
@@ -215,7 +206,7 @@ QCoro::Task<> WarmStartLinks::handleWarmStartDeepLink(QUrl uri) {
       co_await handleGetAccessDeepLink(uri);
     } catch (...) {
       runtime::debugPrint(QStringLiteral("GetAccess warm start error: ") +
-                          errorText(std::current_exception()));
+                          runtime::exceptionMessage(std::current_exception()));
     }
     co_return;
   }
@@ -247,7 +238,7 @@ QCoro::Task<> WarmStartLinks::handleWarmStartDeepLink(QUrl uri) {
       co_await services_.checkDeepLink();
     } catch (...) {
       runtime::debugPrint(QStringLiteral("Short link resolution error: ") +
-                          errorText(std::current_exception()));
+                          runtime::exceptionMessage(std::current_exception()));
     }
     co_return;
   }
@@ -283,7 +274,7 @@ QCoro::Task<> WarmStartLinks::openPaymentResult(bool success) {
     (void)co_await services_.payments->handlePaymentResultLink(success);
   } catch (...) {
     runtime::debugPrint(QStringLiteral("Payment result link error: ") +
-                        errorText(std::current_exception()));
+                        runtime::exceptionMessage(std::current_exception()));
   }
 }
 
@@ -347,7 +338,7 @@ QCoro::Task<> WarmStartLinks::handleWarmStartDiplomaDeepLink(QString diplomaId) 
     }
   } catch (...) {
     runtime::debugPrint(QStringLiteral("Certificate link error: ") +
-                        errorText(std::current_exception()));
+                        runtime::exceptionMessage(std::current_exception()));
     co_return;
   }
   services_.pages->openPlayerProfileAndDiplomaPage(diplomaId);
