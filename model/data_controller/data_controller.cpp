@@ -217,11 +217,15 @@ std::shared_ptr<zym::ZymAuthController> DataController::self() {
   return std::shared_ptr<zym::ZymAuthController>(owner, static_cast<zym::ZymAuthController*>(this));
 }
 
-void DataController::onInit() { runtime::fireAndForget(runStartup()); }
+void DataController::onInit() {
+  DataControllerGenerated::onInit();
+  runtime::fireAndForget(runStartup());
+}
 
 void DataController::onClose() {
   *alive_ = false;
   serverTime_.disposeServerTimeCalibration();
+  DataControllerGenerated::onClose();
 }
 
 datetime::DateTime DataController::nowServer() {
