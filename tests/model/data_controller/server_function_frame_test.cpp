@@ -10,6 +10,7 @@
 #include "model/generated/register_all_record_types.h"
 #include "model/user_item.h"
 #include "platform/runtime/errors.h"
+#include "tests/model/generated/served_model.h"
 #include "tests/support/backend_provider.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scoped_data_context.h"
@@ -74,23 +75,16 @@ TEST(ServerFunctionValues, NamedParametersReplaceTheCallersAndKeepTheRest) {
 }
 
 // Failures through the frame, against the local back-end.
-class ServerFunctionFrame : public ::testing::Test {
+class ServerFunctionFrame : public modeltest::ServedModel {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server.start());
-    provider = testsupport::providerFor(server);
-    zym::installRequestPersistence();
-    model::registerAllRecordTypes(zym::ZymDataClient::client(), provider);
-    model::registerEnumerations(zym::ZymDataClient::client(), provider);
+    ServedModel::SetUp();
     zym::ZymRetryClock::install(testsupport::noWait, [] { return 0.5; });
     controller.setProvider(provider);
   }
 
   int calls(const char* path) { return static_cast<int>(server.requestsTo(path).size()); }
 
-  testsupport::ScopedDataContext context;
-  backend::LocalBackend server;
-  std::shared_ptr<zym::ZymDataProvider> provider;
   model::DataControllerGenerated controller;
 };
 

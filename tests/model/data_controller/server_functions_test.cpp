@@ -21,6 +21,7 @@
 #include "model/tournament_application.h"
 #include "model/tournament_result.h"
 #include "model/user_item.h"
+#include "tests/model/generated/served_model.h"
 #include "tests/support/backend_provider.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/scoped_data_context.h"
@@ -31,18 +32,10 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-class ServerFunctions : public ::testing::Test {
+class ServerFunctions : public modeltest::ServedModel {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server.start());
-    provider = testsupport::providerFor(server);
-    zym::installRequestPersistence();
-    model::registerAllRecordTypes(zym::ZymDataClient::client(), provider);
-    model::registerEnumerations(zym::ZymDataClient::client(), provider);
-    server.registerTypes([](zym::ZymDataClient& registry) {
-      model::registerAllRecordTypes(registry, nullptr);
-      model::registerEnumerations(registry, nullptr);
-    });
+    ServedModel::SetUp();
     zym::ZymRetryClock::install(testsupport::noWait, [] { return 0.5; });
     controller.setProvider(provider);
   }
@@ -56,9 +49,6 @@ class ServerFunctions : public ::testing::Test {
   json parameters(const QString& path) { return lastBody(path).value("Parameters", json()); }
   int calls(const QString& path) { return static_cast<int>(server.requestsTo(path).size()); }
 
-  testsupport::ScopedDataContext context;
-  backend::LocalBackend server;
-  std::shared_ptr<zym::ZymDataProvider> provider;
   model::DataControllerGenerated controller;
 };
 

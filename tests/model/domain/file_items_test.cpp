@@ -6,20 +6,14 @@
 #include "data_framework/transport/zym_cancel_token.h"
 #include "model/file_item.h"
 #include "service/upload/upload_client.h"
+#include "tests/model/generated/served_model.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
 
-class FileItems : public modeltest::RegisteredModel {
+class FileItems : public modeltest::ServedModel {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.start());
-    provider = testsupport::providerFor(server);
-    zym::installRequestPersistence();
-    RegisteredModel::SetUp();
-  }
-
   std::shared_ptr<model::FileItem> file(const QString& name, const QByteArray& bytes,
                                         const QString& extension) {
     auto item = std::make_shared<model::FileItem>();
@@ -29,8 +23,6 @@ class FileItems : public modeltest::RegisteredModel {
     item->setExtensionWriteOnly(extension);
     return item;
   }
-
-  backend::LocalBackend server;
 };
 
 TEST_F(FileItems, BytesGoThroughTheThreeStepUpload) {

@@ -5,6 +5,7 @@
 #include "backend/local_backend.h"
 #include "model/live_settings.h"
 #include "platform/runtime/errors.h"
+#include "tests/model/generated/served_model.h"
 
 namespace {
 
@@ -12,16 +13,7 @@ using json = nlohmann::ordered_json;
 const QString kOwner = QStringLiteral("0b8e4c1e-6f5d-4a51-9c43-2d0f2c7b9a10");
 const QString kSettings = QStringLiteral("1b8e4c1e-6f5d-4a51-9c43-2d0f2c7b9a11");
 
-class LiveSettingsRecords : public modeltest::RegisteredModel {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.start());
-    provider = testsupport::providerFor(server);
-    zym::installRequestPersistence();
-    RegisteredModel::SetUp();
-  }
-  backend::LocalBackend server;
-};
+class LiveSettingsRecords : public modeltest::ServedModel {};
 
 // The argument error a layer of these parts raises, or "" when it is accepted.
 std::string layerError(const QString& ownerId, std::optional<QString> settingsId,

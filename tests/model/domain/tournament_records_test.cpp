@@ -8,6 +8,7 @@
 #include "model/tournament.h"
 #include "model/tournament_team.h"
 #include "tests/model/domain/rules_records.h"
+#include "tests/model/generated/served_model.h"
 #include "tests/support/backend_provider.h"
 #include "tests/support/event_loop.h"
 
@@ -78,24 +79,7 @@ TEST_F(TournamentRecords, OnlyOnePickerIsOpenAtATime) {
   EXPECT_FALSE(selection.busy());
 }
 
-class TournamentServerReads : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.start());
-    provider = testsupport::providerFor(server);
-    zym::installRequestPersistence();
-    model::registerAllRecordTypes(zym::ZymDataClient::client(), provider);
-    model::registerEnumerations(zym::ZymDataClient::client(), provider);
-    server.registerTypes([](zym::ZymDataClient& registry) {
-      model::registerAllRecordTypes(registry, nullptr);
-      model::registerEnumerations(registry, nullptr);
-    });
-  }
-
-  testsupport::ScopedDataContext dataContext_;
-  backend::LocalBackend server;
-  std::shared_ptr<zym::ZymDataProvider> provider;
-};
+class TournamentServerReads : public modeltest::ServedModel {};
 
 TEST_F(TournamentServerReads, TheTeamCountIsTheServersTotal) {
   for (const char* tournamentId : {"t-1", "t-1", "t-1", "t-2"}) {

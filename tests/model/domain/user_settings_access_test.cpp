@@ -8,19 +8,14 @@
 #include "model/user_setting.h"
 #include "model/user_settings.h"
 #include "platform/reactive/completer.h"
+#include "tests/model/generated/served_model.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
 
-class UserSettingsAccess : public modeltest::RegisteredModel {
+class UserSettingsAccess : public modeltest::ServedModel {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.start());
-    provider = testsupport::providerFor(server);
-    zym::installRequestPersistence();
-    RegisteredModel::SetUp();
-  }
   void TearDown() override { model::setUserSettingsReadyGate({}); }
 
   // The user's settings as the central controller leaves them after the first load.
@@ -42,8 +37,6 @@ class UserSettingsAccess : public modeltest::RegisteredModel {
     }
     return std::nullopt;
   }
-
-  backend::LocalBackend server;
 };
 
 TEST_F(UserSettingsAccess, ReadsTypedValuesAndFallsBackToTheDefault) {
