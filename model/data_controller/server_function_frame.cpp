@@ -83,68 +83,53 @@ zym::ZymRetryIf retryTest(const FunctionSpec& spec) {
 
 QCoro::Task<zym::ZymRecordList> callItems(FunctionSpec spec, zym::ZymItemType type,
                                           zym::ZymDataRequestParams params) {
-  zym::ZymProgressDialogHelper progress(spec.showProgress);
-  try {
-    zym::ZymDataRequest request(std::move(type), zym::ZymDataStorageType::server);
-    zym::ZymRequestItemsOptions options;
-    options.autoRepeat = true;
-    options.autoRepeatCount = spec.attempts;
-    options.function = spec.path;
-    options.loadReference = spec.fixedReferences;
-    options.userRetryIf = retryTest(spec);
-    auto reading = request.requestItems(std::move(params), std::move(options));
-    zym::ZymRecordList records = co_await std::move(reading);
-    progress.hide();
-    co_return records;
-  } catch (...) {
-    progress.hide();
-    throw;
-  }
+  // Hidden when the call ends, also by an error.
+  const zym::ZymProgressDialogHelper progress(spec.showProgress);
+  zym::ZymDataRequest request(std::move(type), zym::ZymDataStorageType::server);
+  zym::ZymRequestItemsOptions options;
+  options.autoRepeat = true;
+  options.autoRepeatCount = spec.attempts;
+  options.function = spec.path;
+  options.loadReference = spec.fixedReferences;
+  options.userRetryIf = retryTest(spec);
+  auto reading = request.requestItems(std::move(params), std::move(options));
+  zym::ZymRecordList records = co_await std::move(reading);
+  co_return records;
 }
 
 QCoro::Task<zym::ZymDataItemPtr> callItem(FunctionSpec spec, zym::ZymItemType type,
                                           zym::ZymDataRequestParams params) {
-  zym::ZymProgressDialogHelper progress(spec.showProgress);
-  try {
-    zym::ZymDataRequest request(std::move(type), zym::ZymDataStorageType::server);
-    zym::ZymRequestItemOptions options;
-    options.autoRepeat = true;
-    options.autoRepeatCount = spec.attempts;
-    options.filter = std::move(params);
-    options.function = spec.path;
-    options.loadReference = spec.fixedReferences;
-    options.retryIf = retryTest(spec);
-    auto reading = request.requestItem(std::move(options));
-    zym::ZymDataItemPtr record = co_await std::move(reading);
-    progress.hide();
-    co_return record;
-  } catch (...) {
-    progress.hide();
-    throw;
-  }
+  // Hidden when the call ends, also by an error.
+  const zym::ZymProgressDialogHelper progress(spec.showProgress);
+  zym::ZymDataRequest request(std::move(type), zym::ZymDataStorageType::server);
+  zym::ZymRequestItemOptions options;
+  options.autoRepeat = true;
+  options.autoRepeatCount = spec.attempts;
+  options.filter = std::move(params);
+  options.function = spec.path;
+  options.loadReference = spec.fixedReferences;
+  options.retryIf = retryTest(spec);
+  auto reading = request.requestItem(std::move(options));
+  zym::ZymDataItemPtr record = co_await std::move(reading);
+  co_return record;
 }
 
 QCoro::Task<std::vector<nlohmann::ordered_json>> callValues(
     FunctionSpec spec, std::shared_ptr<zym::ZymDataProvider> provider,
     zym::ZymDataRequestParams params) {
-  zym::ZymProgressDialogHelper progress(spec.showProgress);
-  try {
-    if (!provider) {
-      throw runtime::StateError(QStringLiteral("%1: no server connection").arg(spec.path));
-    }
-    zym::ZymSimpleRequest<nlohmann::ordered_json> request;
-    zym::ZymSimpleRequestOptions options;
-    options.autoRepeatCount = spec.attempts;
-    options.retryIf = retryTest(spec);
-    auto reading = request.requestItems(true, std::move(params), spec.path, std::move(provider),
-                                        std::move(options));
-    std::vector<nlohmann::ordered_json> values = co_await std::move(reading);
-    progress.hide();
-    co_return values;
-  } catch (...) {
-    progress.hide();
-    throw;
+  // Hidden when the call ends, also by an error.
+  const zym::ZymProgressDialogHelper progress(spec.showProgress);
+  if (!provider) {
+    throw runtime::StateError(QStringLiteral("%1: no server connection").arg(spec.path));
   }
+  zym::ZymSimpleRequest<nlohmann::ordered_json> request;
+  zym::ZymSimpleRequestOptions options;
+  options.autoRepeatCount = spec.attempts;
+  options.retryIf = retryTest(spec);
+  auto reading = request.requestItems(true, std::move(params), spec.path, std::move(provider),
+                                      std::move(options));
+  std::vector<nlohmann::ordered_json> values = co_await std::move(reading);
+  co_return values;
 }
 
 QCoro::Task<QStringList> callTextsOf(FunctionSpec spec,
