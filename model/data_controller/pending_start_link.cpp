@@ -1,6 +1,7 @@
 #include "model/data_controller/pending_start_link.h"
 
 #include "model/data_controller/link_texts.h"
+#include "platform/runtime/context_slots.h"
 
 namespace model {
 
@@ -44,6 +45,10 @@ bool PendingStartLink::captureStreamingScreenDeepLink(const QString& path,
   deepLinkMode = EDeepLinkMode::videoStreaming;
   streamingScreenId = link_texts::boundedValue(query.value(QStringLiteral("screen")));
   return true;
+}
+
+PendingStartLink& PendingStartLink::current() {
+  return runtime::ContextSlots::current().get<PendingStartLink>();
 }
 
 }  // namespace model

@@ -58,6 +58,10 @@ struct PendingStartLink final {
   // mode and the screen code (the trimmed, bounded "screen" value) and returns true;
   // anything else changes nothing.
   bool captureStreamingScreenDeepLink(const QString& path, const QMap<QString, QString>& query);
+
+  // The link of this run: written by the start-link capture and the route guard before the
+  // central controller exists, read and cleared by it afterwards.
+  [[nodiscard]] static PendingStartLink& current();
 };
 
 }  // namespace model
