@@ -26,8 +26,11 @@
 #include "service/server_host_switcher.h"
 #include "service/server_hosts.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QTimer>
 
 namespace model {
 namespace {
@@ -152,6 +155,19 @@ DataController::DataController() : currentUser_(std::make_shared<UserItem>()) {
     return role;
   });
   installRequestObserver();
+  links_ = std::make_unique<DataControllerLinks>(*this);
+  links_->installStartupHooks();
+  // The server clock recalibrates after a long pause of the application.
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(
+        gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+          if (state == Qt::ApplicationActive) {
+            noteAppResumed();
+          } else if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) {
+            noteAppPaused();
+          }
+        });
+  }
   if (!hostSwitcher()) {
     service::ServerHostSwitcher::Actions actions;
     actions.currentAddress = [] { return availableServers()->currentServer(); };
@@ -224,8 +240,47 @@ void DataController::onInit() {
 
 void DataController::onClose() {
   *alive_ = false;
+  // The hooks that reach into this controller's link handling go with it.
+  StartupHooks& hooks = StartupHooks::installed();
+  hooks.hasPendingStartIntent = nullptr;
+  hooks.opensVideoStreaming = nullptr;
+  hooks.checkStartDeepLink = nullptr;
+  hooks.restorePendingInviteAccount = nullptr;
   serverTime_.disposeServerTimeCalibration();
   DataControllerGenerated::onClose();
+}
+
+void DataController::restartFirstScreen() {
+  startRouteTaken_ = false;
+  QTimer::singleShot(0, this, [alive = std::weak_ptr<bool>(alive_), this] {
+    if (alive.lock()) runtime::fireAndForget(_gotoMainPage());
+  });
+}
+
+void DataController::selectCurrentUserId(const QString& userId) {
+  if (currentUser_ && currentUser_->id() == userId) return;
+  auto user = std::make_shared<UserItem>();
+  if (!userId.isEmpty()) user->setId(userId);
+  currentUser_ = std::move(user);
+}
+
+QCoro::Task<> DataController::signOutAndConnect() {
+  const std::weak_ptr<bool> alive = alive_;
+  auto logoutTask = provider_->logout(self());
+  co_await std::move(logoutTask);
+  if (!alive.lock()) co_return;
+  auto connectTask = provider_->connect(self());
+  co_await std::move(connectTask);
+}
+
+QCoro::Task<> DataController::_handleWarmStartDeepLink(QUrl uri) {
+  auto handle = links_->handleWarmStartDeepLink(std::move(uri));
+  co_await std::move(handle);
+}
+
+void DataController::resetAll() {
+  liveMatchInProgress_ = false;
+  for (const auto& reset : selectionResets_) reset();
 }
 
 datetime::DateTime DataController::nowServer() {

@@ -3,12 +3,14 @@
 #include "data_framework/provider/zym_auth_controller.h"
 #include "data_framework/provider/zym_data_provider.h"
 #include "model/data_controller/data_controller_generated.h"
+#include "model/data_controller/data_controller_links.h"
 #include "model/data_controller/first_screen.h"
 #include "model/data_controller/server_time_calibration.h"
 #include "platform/reactive/completer.h"
 
 #include <QCoroTask>
 #include <QString>
+#include <QUrl>
 
 #include <exception>
 #include <functional>
@@ -107,6 +109,31 @@ class DataController final : public DataControllerGenerated, public zym::ZymAuth
   // The user-agreement answer as the agreement check received it.
   void setEulaSignatures(std::vector<bool> signatures) { eulaSignatures_ = std::move(signatures); }
 
+  // The start-up data load has completed (its first screen may since have been chosen).
+  [[nodiscard]] bool startupLoaded() const { return providerDataLoaded_ && warmStartReady_; }
+  // The start navigation runs again (after the next frame), so that a link captured late
+  // is opened.
+  void restartFirstScreen();
+  // Clears the start-navigation mark: the next first-screen decision runs again.
+  void clearStartNavigationMark() { startRouteTaken_ = false; }
+  // Makes `userId` the current user (an empty record for an empty id) until the next load.
+  void selectCurrentUserId(const QString& userId);
+  // Signs out (anonymous again) and connects anew.
+  [[nodiscard]] QCoro::Task<> signOutAndConnect();
+
+  // Links, payments paid outside, invitations and notification objects.
+  [[nodiscard]] DataControllerLinks& links() { return *links_; }
+  // A link handed to the running application (the platform's incoming links).
+  [[nodiscard]] QCoro::Task<> _handleWarmStartDeepLink(QUrl uri);
+  // Resets the selections of the application-wide controllers (the bottom menu's jumps): the
+  // live-match mark, then each reset the controllers added, in the order added.
+  void resetAll();
+  void addSelectionReset(std::function<void()> reset) {
+    selectionResets_.push_back(std::move(reset));
+  }
+  [[nodiscard]] bool liveMatchInProgress() const { return liveMatchInProgress_; }
+  void setLiveMatchInProgress(bool live) { liveMatchInProgress_ = live; }
+
   // The role start route: "/dashboard" when the dashboards are on for the user, else
   // "/match_list".
   [[nodiscard]] QString roleStartRoute() const;
@@ -151,6 +178,9 @@ class DataController final : public DataControllerGenerated, public zym::ZymAuth
   std::function<void()> pendingLoginAction_;
   std::optional<FirstScreenDecision> lastFirstScreen_;
   ServerTimeCalibrator serverTime_;
+  std::unique_ptr<DataControllerLinks> links_;
+  bool liveMatchInProgress_ = false;
+  std::vector<std::function<void()>> selectionResets_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

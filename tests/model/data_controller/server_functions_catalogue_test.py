@@ -28,11 +28,13 @@ def generate(catalogue):
 
 
 class Catalogue(unittest.TestCase):
-    def test_the_committed_catalogue_lists_96_distinct_functions(self):
+    def test_the_committed_catalogue_lists_97_distinct_functions(self):
+        # The 96 functions of the controller's catalogue and the payment status check.
         functions = json.loads((FOLDER / 'server_functions.json').read_text(encoding='utf-8'))['functions']
-        self.assertEqual(len(functions), 96)
-        self.assertEqual(len({f['name'] for f in functions}), 96)
-        self.assertEqual(len({f['path'] for f in functions}), 96)
+        self.assertEqual(len(functions), 97)
+        self.assertEqual(len({f['name'] for f in functions}), 97)
+        self.assertEqual(len({f['path'] for f in functions}), 97)
+        self.assertIn('getPhonePeSdkPaymentStatus', {f['name'] for f in functions})
         attempts = {f['name']: f['attempts'] for f in functions if 'attempts' in f}
         self.assertEqual(attempts, {'checkEULASign': 100, 'getWebSocketEndpoint': 10})
         once = {f['name'] for f in functions if f.get('once')}
