@@ -1,8 +1,10 @@
 #include "main/zelvaro_app.h"
 
 #include "login/social_login_web_view.h"
+#include "main/navigator_link_pages.h"
 #include "main/start_page.h"
 #include "model/data_controller/data_controller.h"
+#include "model/data_controller/link_pages_relay.h"
 #include "observability/boot_stages.h"
 #include "observability/boot_telemetry.h"
 #include "platform/reactive/controller_registry.h"
@@ -64,6 +66,9 @@ ZelvaroApp::ZelvaroApp(bool localBootSmoke, QWidget* parent)
     layout->addWidget(new StartPage(this));
     return;
   }
+  // Links, payments and notifications open their pages on this root's navigator.
+  static NavigatorLinkPages linkPages;
+  model::LinkPagesRelay::setApplicationPages(&linkPages);
   // The first route is the splash screen with the boot status of this launch.
   routing::RouteTable table;
   table.add({QStringLiteral("/"),

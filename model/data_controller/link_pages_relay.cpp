@@ -4,12 +4,24 @@
 
 namespace model {
 
+namespace {
+LinkPages*& applicationPagesSlot() {
+  static LinkPages* pages = nullptr;
+  return pages;
+}
+}  // namespace
+
+void LinkPagesRelay::setApplicationPages(LinkPages* pages) { applicationPagesSlot() = pages; }
+
+LinkPages* LinkPagesRelay::applicationPages() { return applicationPagesSlot(); }
+
 LinkPages* LinkPagesRelay::live(const char* request) const {
-  if (!target_) {
+  LinkPages* pages = target();
+  if (!pages) {
     runtime::debugPrint(
         QStringLiteral("[DataController] no screens yet; dropped: %1").arg(QLatin1String(request)));
   }
-  return target_;
+  return pages;
 }
 
 void LinkPagesRelay::showMatchListBase() {

@@ -10,7 +10,12 @@ namespace model {
 class LinkPagesRelay final : public LinkPages {
  public:
   void setTarget(LinkPages* target) { target_ = target; }
-  [[nodiscard]] LinkPages* target() const { return target_; }
+  [[nodiscard]] LinkPages* target() const { return target_ ? target_ : applicationPages(); }
+
+  // The screens of the application, for every relay without a target of its own; the
+  // application root installs them once (none: requests are logged and dropped).
+  static void setApplicationPages(LinkPages* pages);
+  [[nodiscard]] static LinkPages* applicationPages();
 
   void showMatchListBase() override;
   void openItemPage(const LinkPageOpen& open) override;
