@@ -17,8 +17,6 @@ enum class SplashText {
   stagePrefix,
   restartRequired,
   restartHint,
-  countdownBefore,
-  countdownAfter,
   openSavedData,
   diagnostics,
   reportNote,
@@ -29,7 +27,8 @@ enum class SplashText {
   retry,
 };
 
-// Thai, Russian and Malay for those languages, English for every other.
+// From the text catalogue: Thai, Russian and Malay for those languages, English for every
+// other.
 [[nodiscard]] QString splashText(const QLocale& locale, SplashText text);
 [[nodiscard]] QString bootStageLabel(const QLocale& locale, observability::BootStage stage);
 // The cause of a failure by its kind; for `unknown` by its trigger.
