@@ -40,8 +40,9 @@ void switchTo(const QString& code) {
 QString chooseStartLanguage(const std::optional<QString>& storedChoice,
                             const std::optional<QString>& linkLanguage,
                             const QLocale& systemLocale) {
-  if (auto code = supportedCode(storedChoice)) return *code;
+  // A link's language holds until the user picks one (which forgets the link's).
   if (auto code = supportedCode(linkLanguage)) return *code;
+  if (auto code = supportedCode(storedChoice)) return *code;
   if (isSupported(systemLocale)) return languageCode(systemLocale);
   return QStringLiteral("en");
 }

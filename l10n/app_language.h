@@ -15,9 +15,10 @@ class PreferenceStore;
 
 namespace l10n {
 
-// The language to start with, as "en", "ms", "ru" or "th": the user's stored choice, else the
-// language of the link that opened the application, else the system locale's language, each
-// only when it is one of the four; English when none is.
+// The language to start with, as "en", "ms", "ru" or "th": the language remembered from the
+// link that opened the application (forgotten when the user picks one), else the user's
+// stored choice, else the system locale's language, each only when it is one of the four;
+// English when none is.
 [[nodiscard]] QString chooseStartLanguage(const std::optional<QString>& storedChoice,
                                           const std::optional<QString>& linkLanguage,
                                           const QLocale& systemLocale);

@@ -13,7 +13,7 @@ namespace {
 
 using l10n::AppLanguage;
 
-TEST(StartLanguage, StoredChoiceThenLinkThenSystemThenEnglish) {
+TEST(StartLanguage, LinkThenStoredChoiceThenSystemThenEnglish) {
   struct Case {
     std::optional<QString> stored;
     std::optional<QString> link;
@@ -28,7 +28,8 @@ TEST(StartLanguage, StoredChoiceThenLinkThenSystemThenEnglish) {
       {std::nullopt, QStringLiteral("th"), "ru_RU", "th"},
       {std::nullopt, QStringLiteral("de"), "ms_MY", "ms"},
       {QStringLiteral("th"), std::nullopt, "ru_RU", "th"},
-      {QStringLiteral("ru"), QStringLiteral("th"), "en_US", "ru"},
+      {QStringLiteral("ru"), QStringLiteral("th"), "en_US", "th"},
+      {QStringLiteral("ru"), QStringLiteral("de"), "en_US", "ru"},
       {QStringLiteral("fr"), QStringLiteral("th"), "en_US", "th"},
       {QStringLiteral(""), std::nullopt, "th_TH", "th"},
   };
