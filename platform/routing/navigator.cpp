@@ -147,9 +147,13 @@ void Navigator::animateIn(QWidget* widget, const Page& page) {
   QPropertyAnimation* animation = nullptr;
   if (page.transition == Transition::Slide) {
     animation = new QPropertyAnimation(widget, "pos", widget);
-    animation->setStartValue(QPoint(std::max(stack_->width(), 1), 0));
-    animation->setEndValue(QPoint(0, 0));
+    const QPoint home = stack_->contentsRect().topLeft();
+    animation->setStartValue(home + QPoint(std::max(stack_->width(), 1), 0));
+    animation->setEndValue(home);
     animation->setEasingCurve(QEasingCurve::OutCubic);
+  } else if (widget->graphicsEffect()) {
+    // The page's own effect stays: a widget has only one.
+    return;
   } else {
     auto* effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(0.0);

@@ -5,6 +5,7 @@
 #include "tests/support/event_loop.h"
 
 #include <QAbstractAnimation>
+#include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 
@@ -30,6 +31,13 @@ class TransitionTest : public ::testing::Test {
     slide.transitionDuration = 300ms;
     slide.backSwipe = false;
     table.add(slide);
+    Page blurred = labelPage("/blurred");
+    blurred.builder = [](const Route& route) {
+      auto* page = new QLabel(route.location);
+      page->setGraphicsEffect(new QGraphicsBlurEffect);
+      return page;
+    };
+    table.add(blurred);
     navigator_ = std::make_unique<Navigator>(std::move(table), registry_);
     navigator_->resize(400, 300);
     navigator_->show();
@@ -112,6 +120,14 @@ TEST_F(TransitionTest, WithAnimationsOffPagesChangeAtOnce) {
     EXPECT_EQ(navigator_->topPage()->graphicsEffect(), nullptr);
     EXPECT_TRUE(navigator_->pop());
   }
+}
+
+TEST_F(TransitionTest, PageWithAnEffectOfItsOwnKeepsIt) {
+  go(navigator_->push("/blurred"));
+
+  EXPECT_EQ(navigator_->currentLocation(), QStringLiteral("/blurred"));
+  EXPECT_NE(qobject_cast<QGraphicsBlurEffect*>(navigator_->topPage()->graphicsEffect()), nullptr);
+  EXPECT_EQ(navigator_->transitionAnimation(), nullptr);
 }
 
 TEST_F(TransitionTest, SwitchingAnimationsOffEndsTheRunningOne) {
