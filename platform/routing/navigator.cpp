@@ -4,9 +4,12 @@
 #include "platform/routing/exit_check.h"
 #include "platform/routing/route_resolver.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace routing {
@@ -103,6 +106,7 @@ reactive::Completer<QVariant> Navigator::enter(RouteMatch match, Mode mode) {
     widget = new QWidget;
   }
   const std::optional<Route> previous = top();
+  finishTransition();
   stack_->addWidget(widget);
   stack_->setCurrentWidget(widget);
   entries_.push_back(Entry{route, std::move(match.page), widget, {}});
@@ -115,9 +119,62 @@ reactive::Completer<QVariant> Navigator::enter(RouteMatch match, Mode mode) {
       remove(entries_.size() - 2, QVariant());
     }
   }
+  animateIn(widget, *entries_.back().page);
   emit routeChanged(
       RouteChange{changeKind(mode == Mode::Replace, mode == Mode::Reset), route, previous});
   return result;
+}
+
+void Navigator::setAnimationsEnabled(bool enabled) {
+  animationsEnabled_ = enabled;
+  if (!enabled) {
+    finishTransition();
+  }
+}
+
+QAbstractAnimation* Navigator::transitionAnimation() const { return transition_.data(); }
+
+void Navigator::animateIn(QWidget* widget, const Page& page) {
+  if (!animationsEnabled_) {
+    return;
+  }
+  const int duration =
+      static_cast<int>(page.transitionDuration.value_or(kDefaultTransitionDuration).count());
+  if (duration <= 0) {
+    return;
+  }
+  // Each animation belongs to what it moves, so it goes with the page when the page goes.
+  QPropertyAnimation* animation = nullptr;
+  if (page.transition == Transition::Slide) {
+    animation = new QPropertyAnimation(widget, "pos", widget);
+    const QPoint home = stack_->contentsRect().topLeft();
+    animation->setStartValue(home + QPoint(std::max(stack_->width(), 1), 0));
+    animation->setEndValue(home);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+  } else if (widget->graphicsEffect()) {
+    // The page's own effect stays: a widget has only one.
+    return;
+  } else {
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0.0);
+    widget->setGraphicsEffect(effect);
+    animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    // The effect costs on every paint: it goes once the page is fully in.
+    QObject::connect(animation, &QAbstractAnimation::finished, effect, &QObject::deleteLater);
+  }
+  animation->setDuration(duration);
+  transition_ = animation;
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Navigator::finishTransition() {
+  if (transition_ && transition_->state() != QAbstractAnimation::Stopped) {
+    // Jumping to the end sets the end state and stops (and so deletes) the animation.
+    transition_->setCurrentTime(transition_->totalDuration());
+  }
+  transition_.clear();
 }
 
 void Navigator::remove(std::size_t index, const QVariant& result) {
@@ -141,6 +198,7 @@ bool Navigator::pop(QVariant result) {
     return false;
   }
   const std::optional<Route> previous = top();
+  finishTransition();
   remove(entries_.size() - 1, result);
   stack_->setCurrentWidget(entries_.back().widget);
   emit routeChanged(RouteChange{RouteChange::Kind::Pop, entries_.back().route, previous});
@@ -151,6 +209,7 @@ void Navigator::popUntil(const std::function<bool(const Route&)>& predicate) {
   const std::optional<Route> previous = top();
   bool popped = false;
   while (entries_.size() > 1 && !predicate(entries_.back().route)) {
+    finishTransition();
     remove(entries_.size() - 1, QVariant());
     popped = true;
   }

@@ -13,11 +13,13 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QAbstractAnimation;
 class QStackedWidget;
 
 namespace routing {
@@ -26,6 +28,10 @@ namespace routing {
 // (which may redirect or cancel), then its bindings, then its page builder; the route's
 // route-scoped controllers are closed when it leaves the stack, and destroyed with its page.
 //
+// An entered page comes in with its page's transition (a fade-in unless it says otherwise).
+// The animation is only for the eye: the route is on the stack and its page current before
+// the animation starts.
+//
 // push/replace/offAll complete when the route they entered leaves the stack, with the
 // result it was popped with (an empty QVariant when it left otherwise, or when the
 // navigation was cancelled). Callers that only navigate may drop the task.
@@ -33,6 +39,8 @@ class Navigator final : public QWidget {
   Q_OBJECT
 
  public:
+  static constexpr std::chrono::milliseconds kDefaultTransitionDuration{200};
+
   Navigator(RouteTable table, reactive::ControllerRegistry& registry, QWidget* parent = nullptr);
   ~Navigator() override;
 
@@ -54,6 +62,12 @@ class Navigator final : public QWidget {
   // The back action: pops the top route unless it is the last one, its page may not be
   // popped, or its page's exit check refuses. Returns whether it popped.
   [[nodiscard]] QCoro::Task<bool> back();
+
+  // On by default; off, pages change at once.
+  void setAnimationsEnabled(bool enabled);
+  [[nodiscard]] bool animationsEnabled() const { return animationsEnabled_; }
+  // The transition of the page that came in last while it runs; null otherwise.
+  [[nodiscard]] QAbstractAnimation* transitionAnimation() const;
 
   [[nodiscard]] int depth() const { return static_cast<int>(entries_.size()); }
   [[nodiscard]] bool canPop() const { return entries_.size() > 1; }
@@ -83,11 +97,16 @@ class Navigator final : public QWidget {
   reactive::Completer<QVariant> enter(RouteMatch match, Mode mode);
   // Takes the entry out, closes its controllers and frees them with its page.
   void remove(std::size_t index, const QVariant& result);
+  void animateIn(QWidget* widget, const Page& page);
+  // Brings a running transition to its end state at once.
+  void finishTransition();
 
   std::shared_ptr<const RouteTable> table_;
   reactive::ControllerRegistry& registry_;
   QStackedWidget* stack_;
   std::vector<Entry> entries_;
+  bool animationsEnabled_ = true;
+  QPointer<QAbstractAnimation> transition_;
 };
 
 }  // namespace routing

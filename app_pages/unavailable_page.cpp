@@ -1,0 +1,78 @@
+#include "app_pages/unavailable_page.h"
+
+#include "platform/routing/navigator.h"
+#include "platform/runtime/fire_and_forget.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace app_pages {
+namespace {
+
+// The navigator that shows `widget`, else the active one.
+routing::Navigator* navigatorOf(QWidget* widget) {
+  for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+    if (auto* navigator = qobject_cast<routing::Navigator*>(parent)) {
+      return navigator;
+    }
+  }
+  return routing::Navigator::active();
+}
+
+QCoro::Task<> ignoreResult(QCoro::Task<bool> task) { co_await std::move(task); }
+
+}  // namespace
+
+UnavailableTexts unavailableTexts() {
+  return {QStringLiteral("Not available in this version"),
+          QStringLiteral("This screen is not part of this version of the program yet."),
+          QStringLiteral("Back")};
+}
+
+UnavailablePage::UnavailablePage(const QString& routeName, QWidget* parent)
+    : QWidget(parent), routeName_(routeName) {
+  const UnavailableTexts texts = unavailableTexts();
+  auto* title = new QLabel(texts.title, this);
+  title->setObjectName(QStringLiteral("unavailable-title"));
+  QFont titleFont = title->font();
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+  titleFont.setBold(true);
+  title->setFont(titleFont);
+  title->setAlignment(Qt::AlignCenter);
+
+  auto* body = new QLabel(texts.body, this);
+  body->setObjectName(QStringLiteral("unavailable-body"));
+  body->setAlignment(Qt::AlignCenter);
+  body->setWordWrap(true);
+
+  auto* route = new QLabel(routeName, this);
+  route->setObjectName(QStringLiteral("unavailable-route"));
+  QFont routeFont = route->font();
+  routeFont.setPointSizeF(routeFont.pointSizeF() * 0.85);
+  route->setFont(routeFont);
+  route->setAlignment(Qt::AlignCenter);
+  route->setForegroundRole(QPalette::PlaceholderText);
+  route->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  back_ = new QPushButton(texts.back, this);
+  back_->setObjectName(QStringLiteral("unavailable-back"));
+  connect(back_, &QPushButton::clicked, this, &UnavailablePage::goBack);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addStretch(1);
+  layout->addWidget(title);
+  layout->addWidget(body);
+  layout->addWidget(route);
+  layout->addSpacing(16);
+  layout->addWidget(back_, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+}
+
+void UnavailablePage::goBack() {
+  if (routing::Navigator* navigator = navigatorOf(this)) {
+    runtime::fireAndForget(ignoreResult(navigator->back()));
+  }
+}
+
+}  // namespace app_pages
