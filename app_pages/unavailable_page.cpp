@@ -1,5 +1,6 @@
 #include "app_pages/unavailable_page.h"
 
+#include "l10n/app_language.h"
 #include "platform/routing/navigator.h"
 #include "platform/runtime/fire_and_forget.h"
 
@@ -25,9 +26,9 @@ QCoro::Task<> ignoreResult(QCoro::Task<bool> task) { co_await std::move(task); }
 }  // namespace
 
 UnavailableTexts unavailableTexts() {
-  return {QStringLiteral("Not available in this version"),
-          QStringLiteral("This screen is not part of this version of the program yet."),
-          QStringLiteral("Back")};
+  const l10n::AppLocalizations& texts = l10n::AppLanguage::current();
+  return {texts.screen_unavailable_title(), texts.screen_unavailable_body(),
+          texts.screen_unavailable_back()};
 }
 
 UnavailablePage::UnavailablePage(const QString& routeName, QWidget* parent)
