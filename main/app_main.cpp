@@ -16,6 +16,8 @@
 #include "observability/field_usage_telemetry.h"
 #include "observability/ui_freeze_telemetry.h"
 #include "pages/match/match_haptics.h"
+#include "platform/deeplink/link_channel.h"
+#include "platform/deeplink/start_link.h"
 #include "platform/engine/app_context.h"
 #include "platform/http/http_overrides.h"
 #include "platform/runtime/app_version.h"
@@ -225,6 +227,14 @@ void showStartupFailure(engine::AppContext* context, const std::exception_ptr& e
     co_await runWindowsLocalBootSmoke(context);
     co_return;
   }
+  // One program per instance: a start with a link hands it to the running one and ends.
+  const QStringList arguments = context != nullptr ? context->arguments() : QStringList();
+  if (deeplink::handOverStartLink(arguments)) {
+    runtime::debugPrint(QStringLiteral("[main] start link handed over to the running instance"));
+    QCoreApplication::exit(0);
+    co_return;
+  }
+  deeplink::StartLink::setFromArguments(arguments);
   std::exception_ptr failure;
   try {
     co_await runNormalStart(context);

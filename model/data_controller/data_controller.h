@@ -96,6 +96,11 @@ class DataController final : public DataControllerGenerated, public zym::ZymAuth
   [[nodiscard]] bool splashFinished() const { return splashFinished_; }
   [[nodiscard]] bool providerDataLoaded() const { return providerDataLoaded_; }
   [[nodiscard]] bool startRouteTaken() const { return startRouteTaken_; }
+  // The start-up data load has finished.
+  [[nodiscard]] bool startupLoaded() const { return providerDataLoaded_ && warmStartReady_; }
+  // Clears the start-navigation mark, so that the next first-screen decision runs again and
+  // opens a link captured meanwhile.
+  void clearStartNavigationMark() { startRouteTaken_ = false; }
   // The decision of the last first screen, none until one was chosen.
   [[nodiscard]] const std::optional<FirstScreenDecision>& lastFirstScreen() const {
     return lastFirstScreen_;

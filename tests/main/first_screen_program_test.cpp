@@ -118,7 +118,7 @@ TEST_F(FirstScreenProgramTest, AgainstTheLocalBackendShowsTheFirstScreenWithTheT
       QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: server selection started$)"),
       QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: login methods cached$)"),
       QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: outbox registered$)"),
-      QStringLiteral(R"(^\[main\] runApp with initial=/$)"),
+      QStringLiteral(R"(^\[main\] runApp with initial=/match$)"),
       QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: runApp$)"),
       QStringLiteral(R"(^\[BOOT\] \+\d+ms  main: watchdog and updates$)"),
       QStringLiteral(R"(Animation Started)"),
