@@ -114,13 +114,9 @@ class DataController final : public DataControllerGenerated, public zym::ZymAuth
   // The user-agreement answer as the agreement check received it.
   void setEulaSignatures(std::vector<bool> signatures) { eulaSignatures_ = std::move(signatures); }
 
-  // The start-up data load has completed (its first screen may since have been chosen).
-  [[nodiscard]] bool startupLoaded() const { return providerDataLoaded_ && warmStartReady_; }
   // The start navigation runs again (after the next frame), so that a link captured late
   // is opened.
   void restartFirstScreen();
-  // Clears the start-navigation mark: the next first-screen decision runs again.
-  void clearStartNavigationMark() { startRouteTaken_ = false; }
   // Makes `userId` the current user (an empty record for an empty id) until the next load.
   void selectCurrentUserId(const QString& userId);
   // Signs out (anonymous again) and connects anew.
