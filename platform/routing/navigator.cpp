@@ -125,6 +125,29 @@ reactive::Completer<QVariant> Navigator::enter(RouteMatch match, Mode mode) {
   return result;
 }
 
+void Navigator::rebuildPages() {
+  finishTransition();
+  for (Entry& entry : entries_) {
+    QWidget* rebuilt = nullptr;
+    {
+      const reactive::OwnerScope scope(registry_, entry.route.id);
+      rebuilt = entry.page->builder(entry.route);
+    }
+    if (!rebuilt) rebuilt = new QWidget;
+    QWidget* old = entry.widget;
+    const bool current = old != nullptr && stack_->currentWidget() == old;
+    const int index = old != nullptr ? stack_->indexOf(old) : stack_->count();
+    stack_->insertWidget(index, rebuilt);
+    if (current) stack_->setCurrentWidget(rebuilt);
+    entry.widget = rebuilt;
+    if (old != nullptr) {
+      stack_->removeWidget(old);
+      old->hide();
+      old->deleteLater();
+    }
+  }
+}
+
 void Navigator::setAnimationsEnabled(bool enabled) {
   animationsEnabled_ = enabled;
   if (!enabled) {

@@ -69,6 +69,10 @@ class Navigator final : public QWidget {
   // The transition of the page that came in last while it runs; null otherwise.
   [[nodiscard]] QAbstractAnimation* transitionAnimation() const;
 
+  // Builds every page on the stack again from its route (the controllers its bindings put
+  // stay): how open screens take a new language or look.
+  void rebuildPages();
+
   [[nodiscard]] int depth() const { return static_cast<int>(entries_.size()); }
   [[nodiscard]] bool canPop() const { return entries_.size() > 1; }
   [[nodiscard]] std::optional<Route> top() const;

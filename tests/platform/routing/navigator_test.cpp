@@ -103,6 +103,26 @@ TEST_F(NavigatorTest, RouteControllersLiveFromBindingUntilTheRouteIsPopped) {
       2s));
 }
 
+TEST_F(NavigatorTest, RebuildingPagesKeepsTheStackAndTheControllers) {
+  go(navigator_->push("/match/1"));
+  go(navigator_->push("/a"));
+  auto* const controller = registry_.find<RecordingController>();
+  ASSERT_NE(controller, nullptr);
+  QWidget* const before = navigator_->topPage();
+
+  navigator_->rebuildPages();
+
+  EXPECT_EQ(locations(), (QStringList{"/", "/match/1", "/a"}));
+  ASSERT_NE(navigator_->topPage(), before);
+  EXPECT_EQ(qobject_cast<QLabel*>(navigator_->topPage())->text(), QStringLiteral("/a"));
+  EXPECT_TRUE(navigator_->topPage()->isVisibleTo(navigator_.get()));
+  EXPECT_EQ(registry_.find<RecordingController>(), controller);
+  EXPECT_EQ(journal_->count(QStringLiteral("/match/1:init")), 1);
+  // The rebuilt pages are the ones popping shows.
+  navigator_->pop();
+  EXPECT_EQ(qobject_cast<QLabel*>(navigator_->topPage())->text(), QStringLiteral("/match/1"));
+}
+
 TEST_F(NavigatorTest, SameRouteTwiceGetsItsOwnControllers) {
   go(navigator_->push("/match/1"));
   go(navigator_->push("/match/2"));
