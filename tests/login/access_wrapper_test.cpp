@@ -1,6 +1,7 @@
 #include "tests/model/generated/served_model.h"
 #include "tests/support/event_loop.h"
 
+#include "data_framework/controllers/zym_controller_hooks.h"
 #include "login/access_wrapper.h"
 #include "login/access_wrapper_texts.h"
 #include "model/enums/enum_localization.h"
@@ -235,6 +236,44 @@ TEST_F(AccessWrapperTest, ARequestForACardWithoutOwnerSaysWhoConfirmsIt) {
   sent->buttons().front()->click();
   EXPECT_TRUE(testsupport::waitUntil([&page] { return page.handled == 1; }));
   EXPECT_EQ(posts(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AccessWrapperTest, ARefusedRequestIsShownAndNotConfirmed) {
+  server.failAlways(QStringLiteral("/Api/AccessRequest/Post"),
+                    backend::BackendReply::error(403, QStringLiteral("Not enough rights")));
+  std::vector<QString> shown;
+  zym::ZymControllerHooks::current().showException = [&shown](const zym::ZymApiException& e) {
+    shown.push_back(e.error().message.value_or(QString()));
+  };
+  Page page(false, cached<model::TeamItem>());
+  page.clickAtButton();
+  auto* reason = waitForDialog<AccessRequestReasonDialog>();
+  ASSERT_NE(reason, nullptr);
+  reason->reasonInput()->setPlainText(QStringLiteral("Please"));
+  reason->sendButton()->click();
+  ASSERT_TRUE(testsupport::waitUntil([&page] { return page.handled == 1; }));
+  EXPECT_TRUE(testsupport::waitUntil([&shown] { return !shown.empty(); }));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.front(), QStringLiteral("Not enough rights"));
+  testsupport::spinFor(std::chrono::milliseconds(20));
+  EXPECT_EQ(openDialog<routing::MessageDialog>(), nullptr);
+}
+
+TEST_F(AccessWrapperTest, NothingIsSentForAPageNoLongerShown) {
+  Page page(false, cached<model::TeamItem>());
+  page.clickAtButton();
+  auto* reason = waitForDialog<AccessRequestReasonDialog>();
+  ASSERT_NE(reason, nullptr);
+  page.wrapper->hide();
+  reason->reasonInput()->setPlainText(QStringLiteral("Please"));
+  reason->sendButton()->click();
+  ASSERT_TRUE(testsupport::waitUntil([&page] { return page.handled == 1; }));
+  EXPECT_EQ(posts(), 0u);
+  EXPECT_EQ(openDialog<routing::MessageDialog>(), nullptr);
 }
 
 }  // namespace
