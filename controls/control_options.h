@@ -69,7 +69,7 @@ class ControlOptions final {
   QColor colorModalBack = QColor(0xFF, 0xFF, 0xFF);  // dialogs and menus
   QColor colorSecondary = QColor(0xFF, 0xFF, 0xFF);  // cards
   QColor colorTertiary = QColor(0x5F, 0x6B, 0x7A);   // accents
-  QColor colorPrimary = QColor(0x1E, 0x8E, 0x3E);    // primary actions: pitch green
+  QColor colorPrimary = QColor(0x16, 0x6C, 0x2E);    // primary actions: deep pitch green
   QColor colorError = QColor(0xD3, 0x2F, 0x2F);
   QColor colorBase = QColor(0x14, 0x5C, 0x2A);  // chip defaults
   ZymSwitchHorizontalStyle zymSwitchHorizontalStyle = defaultSwitchStyle();

@@ -227,6 +227,10 @@ TEST(MaterialThemeBuild, SchemeTypeScaleAndInputTheme) {
   const mt::DerivedColors& c = theme.colors;
   EXPECT_EQ(c.brightness, mt::Brightness::light);
   EXPECT_EQ(mt::buildZelvaroMaterialTheme(darkPalette()).colors.brightness, mt::Brightness::dark);
+  // The default palette reads as it is: white on its primary, its own text on its surfaces.
+  EXPECT_EQ(c.onPrimary, QColor(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(c.text, lightPalette().colorText);
+  EXPECT_EQ(c.accent3, lightPalette().colorTertiary);
   expectSameColor(c.primary, mt::composite(lightPalette().colorPrimary, c.dialogSurface),
                   "primary");
   EXPECT_EQ(theme.colorScheme.primary, c.primary);
