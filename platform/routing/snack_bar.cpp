@@ -14,9 +14,11 @@ constexpr int kMargin = 12;
 SnackBar::SnackBar(const SnackBarMessage& message, QWidget* host)
     : QFrame(host), title_(new QLabel(message.title, this)), text_(new QLabel(message.text, this)) {
   setAutoFillBackground(true);
+  // An application style sheet may restyle bars whose message left the colours to it.
+  setProperty("themeColors", !message.background && !message.foreground);
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, message.background);
-  colours.setColor(QPalette::WindowText, message.foreground);
+  colours.setColor(QPalette::Window, message.background.value_or(QColor(0x32, 0x32, 0x32)));
+  colours.setColor(QPalette::WindowText, message.foreground.value_or(QColor(Qt::white)));
   setPalette(colours);
   QFont bold = title_->font();
   bold.setBold(true);

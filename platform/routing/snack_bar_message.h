@@ -4,15 +4,18 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace routing {
 
-// One message of the snack bar service.
+// One message of the snack bar service. Without colours of its own it takes the
+// application's snack bar colours (the theme's style sheet), dark grey and white until a
+// theme is applied.
 struct SnackBarMessage {
   QString title;
   QString text;
-  QColor background = QColor(0x32, 0x32, 0x32);
-  QColor foreground = Qt::white;
+  std::optional<QColor> background;
+  std::optional<QColor> foreground;
   std::chrono::milliseconds duration = std::chrono::seconds(3);
 };
 

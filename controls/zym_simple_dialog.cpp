@@ -1,0 +1,14 @@
+#include "controls/zym_simple_dialog.h"
+
+#include "platform/routing/dialog_service.h"
+
+namespace zym {
+
+QCoro::Task<> showZymSimpleDialog(QString text, routing::OverlayHost host) {
+  // Named: GCC 12 cannot initialise coroutine arguments from a brace list of literals.
+  const QStringList buttons(QStringLiteral("OK"));
+  const routing::DialogService dialogs(std::move(host));
+  (void)co_await dialogs.ask(QString(), std::move(text), buttons);
+}
+
+}  // namespace zym
