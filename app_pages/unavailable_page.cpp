@@ -25,6 +25,19 @@ QCoro::Task<> ignoreResult(QCoro::Task<bool> task) { co_await std::move(task); }
 
 }  // namespace
 
+namespace {
+
+// The theme sizes fonts in pixels, the platform default in points: scale whichever is set.
+void scale(QFont& font, double factor) {
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(qRound(font.pixelSize() * factor));
+  } else if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * factor);
+  }
+}
+
+}  // namespace
+
 UnavailableTexts unavailableTexts() {
   const l10n::AppLocalizations& texts = l10n::AppLanguage::current();
   return {texts.screen_unavailable_title(), texts.screen_unavailable_body(),
@@ -37,7 +50,7 @@ UnavailablePage::UnavailablePage(const QString& routeName, QWidget* parent)
   auto* title = new QLabel(texts.title, this);
   title->setObjectName(QStringLiteral("unavailable-title"));
   QFont titleFont = title->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+  scale(titleFont, 1.4);
   titleFont.setBold(true);
   title->setFont(titleFont);
   title->setAlignment(Qt::AlignCenter);
@@ -50,7 +63,7 @@ UnavailablePage::UnavailablePage(const QString& routeName, QWidget* parent)
   auto* route = new QLabel(routeName, this);
   route->setObjectName(QStringLiteral("unavailable-route"));
   QFont routeFont = route->font();
-  routeFont.setPointSizeF(routeFont.pointSizeF() * 0.85);
+  scale(routeFont, 0.85);
   route->setFont(routeFont);
   route->setAlignment(Qt::AlignCenter);
   route->setForegroundRole(QPalette::PlaceholderText);

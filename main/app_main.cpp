@@ -1,6 +1,7 @@
 #include "main/app_main.h"
 
 #include "analytics/analytics.h"
+#include "app_pages/app_pages.h"
 #include "data_framework/records/zym_field_usage.h"
 #include "data_framework/requests/zym_local_db_access.h"
 #include "data_framework/requests/zym_request_persistence.h"
@@ -9,6 +10,7 @@
 #include "main/local_boot_smoke.h"
 #include "main/zelvaro_app.h"
 #include "model/data_controller/data_controller.h"
+#include "navigation/open_link.h"
 #include "observability/boot_stages.h"
 #include "observability/boot_telemetry.h"
 #include "observability/crash_report_client.h"
@@ -20,6 +22,7 @@
 #include "platform/deeplink/start_link.h"
 #include "platform/engine/app_context.h"
 #include "platform/http/http_overrides.h"
+#include "platform/reactive/controller_registry.h"
 #include "platform/runtime/app_version.h"
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/errors.h"
@@ -106,6 +109,23 @@ void installFieldUsageHooks() {
       };
 }
 
+// A link from a later start: once the start-up has loaded, the central controller opens it
+// at once; before that it goes through the route guard, which keeps it for the first screen.
+void openIncomingLink(const QUrl& link) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) {
+      window->raise();
+      window->activateWindow();
+    }
+  }
+  auto* controller = reactive::ControllerRegistry::instance().find<model::DataController>();
+  if (controller != nullptr && controller->startupLoaded()) {
+    runtime::fireAndForget(controller->_handleWarmStartDeepLink(link));
+    return;
+  }
+  navigation::openLinkInRunningApp(link);
+}
+
 void runRoot(engine::AppContext* context) {
   auto* root = new ZelvaroApp(/*localBootSmoke=*/false);
   root->initialize();
@@ -122,6 +142,10 @@ void runRoot(engine::AppContext* context) {
   using observability::BootTelemetry;
   runtime::debugPrint(QStringLiteral("[main] start native"));
   co_await service::InstanceConfig::ensureResolved();
+  // Links handed over by later starts of this instance.
+  auto& links = deeplink::LinkChannel::shared();
+  links.listen(deeplink::LinkChannel::serverName(service::InstanceConfig::id()));
+  QObject::connect(&links, &deeplink::LinkChannel::linkReceived, &links, &openIncomingLink);
   runtime::fireAndForget(pages::match::MatchHaptics::warmUp());
   BootTelemetry::start();
   auto& stages = observability::BootStages::instance();
@@ -164,6 +188,8 @@ void runRoot(engine::AppContext* context) {
   registerDataController();
 
   const QString initialRoute = services::DeepLinkStartupService::initialRoute();
+  app_pages::AppPages::setInitial(initialRoute);
+  restoreStartLanguage();
   runtime::debugPrint(QStringLiteral("[main] runApp with initial=%1").arg(initialRoute));
   BootTelemetry::step(QStringLiteral("main: runApp"));
   observability::UiFreezeTelemetry::start();

@@ -1,31 +1,38 @@
 #include "main/zelvaro_app.h"
 
+#include "app_pages/app_pages.h"
+#include "app_pages/unavailable_page.h"
+#include "l10n/app_language.h"
+#include "l10n/language_code.h"
 #include "login/social_login_web_view.h"
 #include "main/navigator_link_pages.h"
 #include "main/start_page.h"
 #include "model/data_controller/data_controller.h"
 #include "model/data_controller/link_pages_relay.h"
+#include "model/enums/enum_localization.h"
 #include "observability/boot_stages.h"
 #include "observability/boot_telemetry.h"
+#include "platform/preferences/preference_store.h"
 #include "platform/reactive/controller_registry.h"
 #include "platform/routing/navigator.h"
-#include "platform/routing/route_table.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fire_and_forget.h"
-#include "splash/splash_binding.h"
+#include "service/instance_config.h"
+#include "services/link_language.h"
+#include "services/login_locale_sync.h"
 #include "splash/splash_page.h"
+#include "theme/zelvaro_qt_theme.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace zelvaro_main {
 namespace {
-
-QLocale& currentLocale() {
-  static QLocale locale(QLocale::English);
-  return locale;
-}
 
 void recordWebViewUnavailable(const std::exception_ptr& error, const QString& stage) {
   observability::BootTelemetry::step(
@@ -35,6 +42,35 @@ void recordWebViewUnavailable(const std::exception_ptr& error, const QString& st
 }
 
 QCoro::Task<> discardResult(QCoro::Task<QVariant> navigation) { co_await std::move(navigation); }
+
+enum_localization::EnumLanguage enumLanguageOf(const QString& code) {
+  return enum_localization::lookupLanguage(code);
+}
+
+// The screens this version has for the routes of the route table; every other route opens
+// the shared page that says the screen is not available.
+void registerScreens() {
+  app_pages::AppPages::registerScreen(QStringLiteral("SplashPage"), [](const routing::Route&) {
+    return new splash::SplashPage(observability::BootStages::instance(),
+                                  ZelvaroApp::defaultLocale());
+  });
+  // The start routes show what the start loaded until their own screens exist.
+  app_pages::AppPages::registerScreen(
+      QStringLiteral("CompanyListPage"), [](const routing::Route& entered) -> QWidget* {
+        if (entered.name != QStringLiteral("/companys-list")) {
+          return new app_pages::UnavailablePage(entered.name);
+        }
+        return new StartPage(
+            entered.name, reactive::ControllerRegistry::instance().find<model::DataController>());
+      });
+  for (const char* screen : {"MatchListPage", "DashboardPage", "MainPage"}) {
+    app_pages::AppPages::registerScreen(
+        QString::fromLatin1(screen), [](const routing::Route& entered) {
+          return new StartPage(
+              entered.name, reactive::ControllerRegistry::instance().find<model::DataController>());
+        });
+  }
+}
 
 }  // namespace
 
@@ -46,6 +82,16 @@ QStringList firstScreenRoutes() {
           QStringLiteral("/dashboard"),
           QStringLiteral("/eula"),
           QStringLiteral("/first_start_hello_page")};
+}
+
+void restoreStartLanguage() {
+  l10n::AppLanguage::restore(preferences::PreferenceStore::instance(),
+                             service::InstanceConfig::key(l10n::AppLanguage::kPreferenceKey),
+                             services::LinkLanguage::linkLocale());
+  enum_localization::setLocalizationSource(
+      {.contextLocalization =
+           [] { return std::optional(enumLanguageOf(l10n::AppLanguage::language().value())); },
+       .rootLocale = [] { return std::optional(l10n::AppLanguage::language().value()); }});
 }
 
 [[nodiscard]] QCoro::Task<bool> initializeOptionalSocialWebView() {
@@ -62,41 +108,68 @@ ZelvaroApp::ZelvaroApp(bool localBootSmoke, QWidget* parent)
   setWindowTitle(QStringLiteral("ZELVARO"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   if (localBootSmoke_) {
     layout->addWidget(new StartPage(this));
     return;
   }
+  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    static const QMetaObject::Connection themed =
+        zelvaro_material_theme::installZelvaroTheme(*application);
+    Q_UNUSED(themed);
+  }
   // Links, payments and notifications open their pages on this root's navigator.
   static NavigatorLinkPages linkPages;
   model::LinkPagesRelay::setApplicationPages(&linkPages);
-  // The first route is the splash screen with the boot status of this launch.
-  routing::RouteTable table;
-  table.add({QStringLiteral("/"),
-             [](const routing::Route&) {
-               return new splash::SplashPage(observability::BootStages::instance(),
-                                             ZelvaroApp::defaultLocale());
-             },
-             {std::make_shared<splash::SplashBinding>()},
-             {},
-             false});
-  // The routes the first-screen rules choose. Until their own screens exist, each opens the
-  // start page with what the start loaded.
-  for (const QString& route : firstScreenRoutes()) {
-    table.add({route,
-               [](const routing::Route& entered) {
-                 return new StartPage(
-                     entered.name,
-                     reactive::ControllerRegistry::instance().find<model::DataController>());
-               },
-               {std::make_shared<splash::SplashBinding>()},
-               {},
-               false});
+  registerScreens();
+  layout->addWidget(makeLanguageBar());
+  navigator_ = new routing::Navigator(app_pages::AppPages::table(),
+                                      reactive::ControllerRegistry::instance(), this);
+  navigator_->setObjectName(QStringLiteral("root-navigator"));
+  layout->addWidget(navigator_, 1);
+  l10n::AppLanguage::language().subscribe(this,
+                                          [this](const QString& code) { languageChanged(code); });
+  // The route guard turns the first location into the splash screen, capturing its link.
+  runtime::fireAndForget(discardResult(navigator_->offAll(app_pages::AppPages::initial())));
+}
+
+QWidget* ZelvaroApp::makeLanguageBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("language-bar"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 4, 8, 4);
+  row->addStretch(1);
+  languageChoice_ = new QComboBox(bar);
+  languageChoice_->setObjectName(QStringLiteral("language-choice"));
+  for (const QLocale& locale : l10n::supportedLocales()) {
+    QString name = locale.nativeLanguageName();
+    if (!name.isEmpty()) name[0] = name[0].toUpper();
+    languageChoice_->addItem(name, l10n::languageCode(locale));
   }
-  auto* navigator =
-      new routing::Navigator(std::move(table), reactive::ControllerRegistry::instance(), this);
-  navigator->setObjectName(QStringLiteral("root-navigator"));
-  layout->addWidget(navigator);
-  runtime::fireAndForget(discardResult(navigator->offAll(QStringLiteral("/"))));
+  languageChoice_->setCurrentIndex(
+      languageChoice_->findData(l10n::AppLanguage::language().value()));
+  QObject::connect(languageChoice_, &QComboBox::activated, this, [this](int index) {
+    chooseLanguage(languageChoice_->itemData(index).toString());
+  });
+  row->addWidget(languageChoice_);
+  return bar;
+}
+
+void ZelvaroApp::chooseLanguage(const QString& code) {
+  if (!l10n::AppLanguage::setLocale(QLocale(code))) return;
+  // An explicit choice forgets the language a link brought.
+  services::LinkLanguage::clear();
+}
+
+void ZelvaroApp::languageChanged(const QString& code) {
+  if (languageChoice_) {
+    const QSignalBlocker quiet(languageChoice_);
+    languageChoice_->setCurrentIndex(languageChoice_->findData(code));
+  }
+  if (auto* controller = reactive::ControllerRegistry::instance().find<model::DataController>()) {
+    services::LoginLocaleSync::remember(controller->bootProvider(), code);
+  }
+  if (navigator_) navigator_->rebuildPages();
 }
 
 void ZelvaroApp::initialize() {
@@ -104,7 +177,6 @@ void ZelvaroApp::initialize() {
     return;
   }
   initialized_ = true;
-  currentLocale() = QLocale(QLocale::English);
   runtime::fireAndForget(prepareSocialWebView());
 }
 
@@ -125,6 +197,6 @@ QCoro::Task<bool> ZelvaroApp::socialWebViewReady() {
   co_return co_await qCoro(this, &ZelvaroApp::socialWebViewKnown);
 }
 
-QLocale ZelvaroApp::defaultLocale() { return currentLocale(); }
+QLocale ZelvaroApp::defaultLocale() { return QLocale(l10n::AppLanguage::language().value()); }
 
 }  // namespace zelvaro_main
