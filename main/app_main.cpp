@@ -112,6 +112,7 @@ void installFieldUsageHooks() {
 // A link from a later start: once the start-up has loaded, the central controller opens it
 // at once; before that it goes through the route guard, which keeps it for the first screen.
 void openIncomingLink(const QUrl& link) {
+  runtime::debugPrint(QStringLiteral("[main] link from a later start: ") + link.toString());
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible()) {
       window->raise();

@@ -15,6 +15,7 @@
 #include "platform/preferences/preference_store.h"
 #include "platform/reactive/controller_registry.h"
 #include "platform/routing/navigator.h"
+#include "platform/runtime/debug_print.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fire_and_forget.h"
 #include "service/instance_config.h"
@@ -127,6 +128,10 @@ ZelvaroApp::ZelvaroApp(bool localBootSmoke, QWidget* parent)
                                       reactive::ControllerRegistry::instance(), this);
   navigator_->setObjectName(QStringLiteral("root-navigator"));
   layout->addWidget(navigator_, 1);
+  QObject::connect(navigator_, &routing::Navigator::routeChanged, this,
+                   [](const routing::RouteChange& change) {
+                     runtime::debugPrint(QStringLiteral("[route] ") + change.current.location);
+                   });
   l10n::AppLanguage::language().subscribe(this,
                                           [this](const QString& code) { languageChanged(code); });
   // The route guard turns the first location into the splash screen, capturing its link.

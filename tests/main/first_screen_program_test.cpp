@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -171,6 +172,48 @@ TEST_F(FirstScreenProgramTest, WhereNothingListensShowsTheFailureCardWithItsCoun
   EXPECT_TRUE(
       hasLine(lines_, QStringLiteral(R"(^\[main\] the crash-report client failed to start: )")));
   EXPECT_FALSE(output_.contains("not-a-key"));
+}
+
+// A link that starts the program: its first location is the splash screen, and once the
+// start has loaded, the team the link names opens over the match list.
+TEST_F(FirstScreenProgramTest, AStartLinkToATeamOpensTheTeamOnceTheStartHasLoaded) {
+  backend::LocalBackend server;
+  ASSERT_TRUE(server.start());
+  server.registerTypes(
+      [](zym::ZymDataClient& registry) { model::registerDataTypes(registry, nullptr); });
+  ASSERT_TRUE(seedDemoRecords(server));
+  const auto teams = server.records(QStringLiteral("TeamItem"));
+  ASSERT_FALSE(teams.empty());
+  const QString teamId = QString::fromStdString(teams.front().value("id", std::string()));
+
+  // An instance of its own: a program of another test running in parallel under the default
+  // instance would otherwise receive the link.
+  env_.insert(QStringLiteral("ZELVARO_INSTANCE"),
+              QString::number(8000 + QRandomGenerator::global()->bounded(900)));
+  program_.setArguments({QStringLiteral("zelvaro://app/team?id=") + teamId});
+  const QString opened = QStringLiteral(R"(^\[route\] /team\?id=)") + teamId + QStringLiteral("$");
+  const QString chosen =
+      QStringLiteral(R"(^\[boot\] first screen: rule 1 \(opened by its action\)$)");
+  const bool reached = runUntil(
+      server.baseUrl(),
+      [&](const QStringList& lines) { return hasLine(lines, opened) && hasLine(lines, chosen); },
+      90s);
+  ASSERT_TRUE(reached) << QString::fromUtf8(output_).toStdString();
+
+  const QStringList order = {
+      QStringLiteral(R"(^\[main\] runApp with initial=/$)"),
+      QStringLiteral(R"(^\[route\] /$)"),
+      QStringLiteral(R"(^\[route\] /match_list$)"),
+      opened,
+  };
+  qsizetype previous = -1;
+  for (const QString& pattern : order) {
+    const qsizetype at = lineIndex(lines_, pattern);
+    EXPECT_GT(at, previous) << pattern.toStdString() << "\n"
+                            << QString::fromUtf8(output_).toStdString();
+    previous = std::max(previous, at);
+  }
+  EXPECT_FALSE(server.requestsTo(QStringLiteral("/Api/TeamItem")).empty());
 }
 
 }  // namespace

@@ -89,4 +89,34 @@ TEST_F(LinkHandOverProgramTest, AloneTheProgramStartsThroughTheSplashWithItsLink
   EXPECT_FALSE(output.contains("handed over"));
 }
 
+TEST_F(LinkHandOverProgramTest, TheRunningProgramReceivesTheLinkOfASecondStart) {
+  // The first program runs without a link and listens for later starts.
+  runUntil(
+      {}, [](const QString& output) { return output.contains("[main] runApp with initial="); },
+      30s);
+  ASSERT_EQ(program_.state(), QProcess::Running) << output_.toStdString();
+
+  QProcess second;
+  second.setProgram(program_.program());
+  second.setProcessEnvironment(env_);
+  second.setProcessChannelMode(QProcess::MergedChannels);
+  second.setArguments({QStringLiteral("zelvaro://app/team?id=t-2")});
+  second.start();
+  ASSERT_TRUE(second.waitForFinished(30000));
+  const QString secondOutput = QString::fromUtf8(second.readAll());
+  EXPECT_EQ(second.exitCode(), 0) << secondOutput.toStdString();
+  EXPECT_TRUE(secondOutput.contains("[main] start link handed over to the running instance"))
+      << secondOutput.toStdString();
+
+  const QByteArray line = "[main] link from a later start: zelvaro://app/team?id=t-2";
+  EXPECT_TRUE(testsupport::waitForProcess(
+      program_,
+      [&] {
+        output_ += program_.readAll();
+        return output_.contains(line);
+      },
+      10s))
+      << output_.toStdString();
+}
+
 }  // namespace
