@@ -89,6 +89,8 @@ void restoreStartLanguage() {
   l10n::AppLanguage::restore(preferences::PreferenceStore::instance(),
                              service::InstanceConfig::key(l10n::AppLanguage::kPreferenceKey),
                              services::LinkLanguage::linkLocale());
+  // Code that formats by the default locale follows the application's language.
+  QLocale::setDefault(QLocale(l10n::AppLanguage::language().value()));
   enum_localization::setLocalizationSource(
       {.contextLocalization =
            [] { return std::optional(enumLanguageOf(l10n::AppLanguage::language().value())); },
@@ -167,6 +169,7 @@ void ZelvaroApp::chooseLanguage(const QString& code) {
 }
 
 void ZelvaroApp::languageChanged(const QString& code) {
+  QLocale::setDefault(QLocale(code));
   if (languageChoice_) {
     const QSignalBlocker quiet(languageChoice_);
     languageChoice_->setCurrentIndex(languageChoice_->findData(code));

@@ -312,6 +312,11 @@ QCoro::Task<> DataController::runStartup() {
   co_await std::move(afterReadyTask);
   if (!alive.lock()) co_return;
   BootTelemetry::step(QStringLiteral("server selection: ready"));
+  // A payment left open outside the application by an earlier run counts as a start intent.
+  BootTelemetry::step(QStringLiteral("DataController.restorePendingPhonePePayment"));
+  auto restorePaymentTask = links_->payments().restorePendingPhonePePayment();
+  co_await std::move(restorePaymentTask);
+  if (!alive.lock()) co_return;
 
   const QString version = fallbackVersion();
   if (!provider_) {
