@@ -50,6 +50,14 @@ bool seedDemoRecords(backend::LocalBackend& server) {
   return true;
 }
 
+// The local back-end with every record type and the demo records, as scripts/run starts it.
+bool startDemoBackend(backend::LocalBackend& server) {
+  if (!server.start()) return false;
+  server.registerTypes(
+      [](zym::ZymDataClient& registry) { model::registerDataTypes(registry, nullptr); });
+  return seedDemoRecords(server);
+}
+
 class FirstScreenProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,6 +91,17 @@ class FirstScreenProgramTest : public ::testing::Test {
         timeout);
   }
 
+  // Each pattern matches a line after the lines of the patterns before it.
+  void expectInOrder(const QStringList& patterns) const {
+    qsizetype previous = -1;
+    for (const QString& pattern : patterns) {
+      const qsizetype at = lineIndex(lines_, pattern);
+      EXPECT_GT(at, previous) << pattern.toStdString() << "\n"
+                              << QString::fromUtf8(output_).toStdString();
+      previous = std::max(previous, at);
+    }
+  }
+
   QTemporaryDir sandbox_;
   QProcessEnvironment env_;
   QProcess program_;
@@ -92,10 +111,7 @@ class FirstScreenProgramTest : public ::testing::Test {
 
 TEST_F(FirstScreenProgramTest, AgainstTheLocalBackendShowsTheFirstScreenWithTheTournaments) {
   backend::LocalBackend server;
-  ASSERT_TRUE(server.start());
-  server.registerTypes(
-      [](zym::ZymDataClient& registry) { model::registerDataTypes(registry, nullptr); });
-  ASSERT_TRUE(seedDemoRecords(server));
+  ASSERT_TRUE(startDemoBackend(server));
   const auto tournaments = server.records(QStringLiteral("Tournament"));
   ASSERT_FALSE(tournaments.empty());
 
@@ -125,13 +141,7 @@ TEST_F(FirstScreenProgramTest, AgainstTheLocalBackendShowsTheFirstScreenWithTheT
       QStringLiteral(R"(Animation Started)"),
       QStringLiteral(R"(^\[BOOT\] \+\d+ms  first frame$)"),
   };
-  qsizetype previous = -1;
-  for (const QString& pattern : order) {
-    const qsizetype at = lineIndex(lines_, pattern);
-    EXPECT_GT(at, previous) << pattern.toStdString() << "\n"
-                            << QString::fromUtf8(output_).toStdString();
-    previous = std::max(previous, at);
-  }
+  expectInOrder(order);
   // The screen says what the server holds.
   const QStringList screen = lines_.filter(QRegularExpression(shown))
                                  .first()
@@ -178,10 +188,7 @@ TEST_F(FirstScreenProgramTest, WhereNothingListensShowsTheFailureCardWithItsCoun
 // start has loaded, the team the link names opens over the match list.
 TEST_F(FirstScreenProgramTest, AStartLinkToATeamOpensTheTeamOnceTheStartHasLoaded) {
   backend::LocalBackend server;
-  ASSERT_TRUE(server.start());
-  server.registerTypes(
-      [](zym::ZymDataClient& registry) { model::registerDataTypes(registry, nullptr); });
-  ASSERT_TRUE(seedDemoRecords(server));
+  ASSERT_TRUE(startDemoBackend(server));
   const auto teams = server.records(QStringLiteral("TeamItem"));
   ASSERT_FALSE(teams.empty());
   const QString teamId = QString::fromStdString(teams.front().value("id", std::string()));
@@ -206,13 +213,7 @@ TEST_F(FirstScreenProgramTest, AStartLinkToATeamOpensTheTeamOnceTheStartHasLoade
       QStringLiteral(R"(^\[route\] /match_list$)"),
       opened,
   };
-  qsizetype previous = -1;
-  for (const QString& pattern : order) {
-    const qsizetype at = lineIndex(lines_, pattern);
-    EXPECT_GT(at, previous) << pattern.toStdString() << "\n"
-                            << QString::fromUtf8(output_).toStdString();
-    previous = std::max(previous, at);
-  }
+  expectInOrder(order);
   EXPECT_FALSE(server.requestsTo(QStringLiteral("/Api/TeamItem")).empty());
 }
 
