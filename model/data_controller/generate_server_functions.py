@@ -127,27 +127,27 @@ def body(f):
     else:
         lines.append('  zym::ZymDataRequestParams params;')
         lines.append('  sf::mergeNamed(params, std::move(named));')
-    spec = [f'.path = {cpp_string("/Api/" + f["path"])}']
+    shape = [f'.path = {cpp_string("/Api/" + f["path"])}']
     if 'attempts' in f:
-        spec.append(f'.attempts = {int(f["attempts"])}')
+        shape.append(f'.attempts = {int(f["attempts"])}')
     if f.get('once'):
-        spec.append('.repeatable = false')
+        shape.append('.repeatable = false')
     if f.get('progress'):
-        spec.append('.showProgress = true')
+        shape.append('.showProgress = true')
     if 'references' in f:
         refs = ', '.join(cpp_string(r) for r in f['references'])
-        spec.append(f'.fixedReferences = QStringList{{{refs}}}')
-    spec_text = 'sf::FunctionSpec{' + ', '.join(spec) + '}'
+        shape.append(f'.fixedReferences = QStringList{{{refs}}}')
+    shape_text = 'sf::FunctionShape{' + ', '.join(shape) + '}'
     result = f['result']
     if result == 'texts':
-        call = f'sf::callTextsOf({spec_text}, provider_, std::move(params))'
+        call = f'sf::callTextsOf({shape_text}, provider_, std::move(params))'
     elif result in VALUE_RESULTS:
-        call = (f'sf::callValuesOf<{VALUE_RESULTS[result]}>({spec_text}, provider_, '
+        call = (f'sf::callValuesOf<{VALUE_RESULTS[result]}>({shape_text}, provider_, '
                 'std::move(params))')
     elif result.startswith('items:'):
-        call = f'sf::callItemsOf<{result[6:]}>({spec_text}, std::move(params))'
+        call = f'sf::callItemsOf<{result[6:]}>({shape_text}, std::move(params))'
     else:
-        call = f'sf::callItemOf<{result[5:]}>({spec_text}, std::move(params))'
+        call = f'sf::callItemOf<{result[5:]}>({shape_text}, std::move(params))'
     lines.append(f'  return {call};')
     return '\n'.join(lines)
 

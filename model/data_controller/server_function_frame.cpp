@@ -76,66 +76,66 @@ bool neverSent(const std::exception_ptr& failure) {
 
 }  // namespace
 
-zym::ZymRetryIf retryTest(const FunctionSpec& spec) {
-  if (spec.repeatable) return {};
+zym::ZymRetryIf retryTest(const FunctionShape& shape) {
+  if (shape.repeatable) return {};
   return [](std::exception_ptr failure) { return repeatOnlyWhenNeverSent(std::move(failure)); };
 }
 
-QCoro::Task<zym::ZymRecordList> callItems(FunctionSpec spec, zym::ZymItemType type,
+QCoro::Task<zym::ZymRecordList> callItems(FunctionShape shape, zym::ZymItemType type,
                                           zym::ZymDataRequestParams params) {
   // Hidden when the call ends, also by an error.
-  const zym::ZymProgressDialogHelper progress(spec.showProgress);
+  const zym::ZymProgressDialogHelper progress(shape.showProgress);
   zym::ZymDataRequest request(std::move(type), zym::ZymDataStorageType::server);
   zym::ZymRequestItemsOptions options;
   options.autoRepeat = true;
-  options.autoRepeatCount = spec.attempts;
-  options.function = spec.path;
-  options.loadReference = spec.fixedReferences;
-  options.userRetryIf = retryTest(spec);
+  options.autoRepeatCount = shape.attempts;
+  options.function = shape.path;
+  options.loadReference = shape.fixedReferences;
+  options.userRetryIf = retryTest(shape);
   auto reading = request.requestItems(std::move(params), std::move(options));
   zym::ZymRecordList records = co_await std::move(reading);
   co_return records;
 }
 
-QCoro::Task<zym::ZymDataItemPtr> callItem(FunctionSpec spec, zym::ZymItemType type,
+QCoro::Task<zym::ZymDataItemPtr> callItem(FunctionShape shape, zym::ZymItemType type,
                                           zym::ZymDataRequestParams params) {
   // Hidden when the call ends, also by an error.
-  const zym::ZymProgressDialogHelper progress(spec.showProgress);
+  const zym::ZymProgressDialogHelper progress(shape.showProgress);
   zym::ZymDataRequest request(std::move(type), zym::ZymDataStorageType::server);
   zym::ZymRequestItemOptions options;
   options.autoRepeat = true;
-  options.autoRepeatCount = spec.attempts;
+  options.autoRepeatCount = shape.attempts;
   options.filter = std::move(params);
-  options.function = spec.path;
-  options.loadReference = spec.fixedReferences;
-  options.retryIf = retryTest(spec);
+  options.function = shape.path;
+  options.loadReference = shape.fixedReferences;
+  options.retryIf = retryTest(shape);
   auto reading = request.requestItem(std::move(options));
   zym::ZymDataItemPtr record = co_await std::move(reading);
   co_return record;
 }
 
 QCoro::Task<std::vector<nlohmann::ordered_json>> callValues(
-    FunctionSpec spec, std::shared_ptr<zym::ZymDataProvider> provider,
+    FunctionShape shape, std::shared_ptr<zym::ZymDataProvider> provider,
     zym::ZymDataRequestParams params) {
   // Hidden when the call ends, also by an error.
-  const zym::ZymProgressDialogHelper progress(spec.showProgress);
+  const zym::ZymProgressDialogHelper progress(shape.showProgress);
   if (!provider) {
-    throw runtime::StateError(QStringLiteral("%1: no server connection").arg(spec.path));
+    throw runtime::StateError(QStringLiteral("%1: no server connection").arg(shape.path));
   }
   zym::ZymSimpleRequest<nlohmann::ordered_json> request;
   zym::ZymSimpleRequestOptions options;
-  options.autoRepeatCount = spec.attempts;
-  options.retryIf = retryTest(spec);
-  auto reading = request.requestItems(true, std::move(params), spec.path, std::move(provider),
+  options.autoRepeatCount = shape.attempts;
+  options.retryIf = retryTest(shape);
+  auto reading = request.requestItems(true, std::move(params), shape.path, std::move(provider),
                                       std::move(options));
   std::vector<nlohmann::ordered_json> values = co_await std::move(reading);
   co_return values;
 }
 
-QCoro::Task<QStringList> callTextsOf(FunctionSpec spec,
+QCoro::Task<QStringList> callTextsOf(FunctionShape shape,
                                      std::shared_ptr<zym::ZymDataProvider> provider,
                                      zym::ZymDataRequestParams params) {
-  auto calling = callValuesOf<QString>(std::move(spec), std::move(provider), std::move(params));
+  auto calling = callValuesOf<QString>(std::move(shape), std::move(provider), std::move(params));
   const std::vector<QString> values = co_await std::move(calling);
   co_return QStringList(values.begin(), values.end());
 }

@@ -31,7 +31,7 @@ class ZymEnum;
 namespace model::server_functions {
 
 // What sets one function apart from the common frame.
-struct FunctionSpec final {
+struct FunctionShape final {
   // "/Api/GetRights".
   QString path;
   // Attempts in all.
@@ -76,25 +76,25 @@ void mergeNamed(zym::ZymDataRequestParams& params, nlohmann::ordered_json named)
 
 // The repeat test of a function: none for repeatable ones; for the others a repeat only
 // after a failure to connect, when nothing was sent.
-[[nodiscard]] zym::ZymRetryIf retryTest(const FunctionSpec& spec);
+[[nodiscard]] zym::ZymRetryIf retryTest(const FunctionShape& shape);
 
 // ---- Calls ------------------------------------------------------------------------------
-[[nodiscard]] QCoro::Task<zym::ZymRecordList> callItems(FunctionSpec spec, zym::ZymItemType type,
+[[nodiscard]] QCoro::Task<zym::ZymRecordList> callItems(FunctionShape shape, zym::ZymItemType type,
                                                         zym::ZymDataRequestParams params);
 // The first item, or a new empty item of the type when the answer holds none.
-[[nodiscard]] QCoro::Task<zym::ZymDataItemPtr> callItem(FunctionSpec spec, zym::ZymItemType type,
+[[nodiscard]] QCoro::Task<zym::ZymDataItemPtr> callItem(FunctionShape shape, zym::ZymItemType type,
                                                         zym::ZymDataRequestParams params);
 // The answer's "results" (or "_results_"); an empty list for an answer without them. Fails
 // at once, sending nothing, without a provider.
 [[nodiscard]] QCoro::Task<std::vector<nlohmann::ordered_json>> callValues(
-    FunctionSpec spec, std::shared_ptr<zym::ZymDataProvider> provider,
+    FunctionShape shape, std::shared_ptr<zym::ZymDataProvider> provider,
     zym::ZymDataRequestParams params);
 
 // Typed forms of the calls above.
 template <class T>
 [[nodiscard]] QCoro::Task<std::vector<std::shared_ptr<T>>> callItemsOf(
-    FunctionSpec spec, zym::ZymDataRequestParams params) {
-  auto calling = callItems(std::move(spec), zym::ZymItemType::of<T>(), std::move(params));
+    FunctionShape shape, zym::ZymDataRequestParams params) {
+  auto calling = callItems(std::move(shape), zym::ZymItemType::of<T>(), std::move(params));
   const zym::ZymRecordList records = co_await std::move(calling);
   std::vector<std::shared_ptr<T>> typed;
   typed.reserve(records.size());
@@ -105,9 +105,9 @@ template <class T>
 }
 
 template <class T>
-[[nodiscard]] QCoro::Task<std::shared_ptr<T>> callItemOf(FunctionSpec spec,
+[[nodiscard]] QCoro::Task<std::shared_ptr<T>> callItemOf(FunctionShape shape,
                                                          zym::ZymDataRequestParams params) {
-  auto calling = callItem(std::move(spec), zym::ZymItemType::of<T>(), std::move(params));
+  auto calling = callItem(std::move(shape), zym::ZymItemType::of<T>(), std::move(params));
   const zym::ZymDataItemPtr record = co_await std::move(calling);
   auto typed = std::dynamic_pointer_cast<T>(record);
   if (!typed) typed = std::make_shared<T>();
@@ -116,9 +116,9 @@ template <class T>
 
 template <class V>
 [[nodiscard]] QCoro::Task<std::vector<V>> callValuesOf(
-    FunctionSpec spec, std::shared_ptr<zym::ZymDataProvider> provider,
+    FunctionShape shape, std::shared_ptr<zym::ZymDataProvider> provider,
     zym::ZymDataRequestParams params) {
-  auto calling = callValues(std::move(spec), std::move(provider), std::move(params));
+  auto calling = callValues(std::move(shape), std::move(provider), std::move(params));
   const std::vector<nlohmann::ordered_json> raw = co_await std::move(calling);
   std::vector<V> values;
   values.reserve(raw.size());
@@ -132,7 +132,7 @@ template <class V>
 }
 
 // Texts: a value of another kind is read as its JSON text, null as empty text.
-[[nodiscard]] QCoro::Task<QStringList> callTextsOf(FunctionSpec spec,
+[[nodiscard]] QCoro::Task<QStringList> callTextsOf(FunctionShape shape,
                                                    std::shared_ptr<zym::ZymDataProvider> provider,
                                                    zym::ZymDataRequestParams params);
 
