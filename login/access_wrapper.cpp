@@ -131,7 +131,7 @@ QCoro::Task<> AccessWrapper::requestAccess() {
   const QPointer<AccessWrapper> self(this);
   const zym::ZymDataItemPtr object = object_;
   QString text = accessWrapperText(AccessWrapperText::requestReason);
-  QString title = QString::fromUtf8(kAccessRequestReasonTitle);
+  QString title = accessRequestReasonTitle();
   routing::OverlayHost host = routing::activeNavigatorHost();
   const std::optional<QString> reason =
       co_await showAccessRequestReasonDialog(std::move(text), std::move(title), std::move(host));

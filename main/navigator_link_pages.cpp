@@ -2,6 +2,7 @@
 
 #include "controls/zym_progress_dialog_helper.h"
 #include "data_framework/navigator/zym_navigator.h"
+#include "l10n/app_language.h"
 #include "platform/routing/dialog_service.h"
 #include "platform/routing/navigator.h"
 #include "platform/routing/snack_bar_service.h"
@@ -41,7 +42,7 @@ QCoro::Task<> showMessage(QString text) {
   // Only over a navigator that is still on screen.
   if (!routing::Navigator::active()) co_return;
   QStringList buttons;
-  buttons << QStringLiteral("OK");
+  buttons << l10n::AppLanguage::current().ok();
   auto ask = routing::DialogService().ask(QString(), text, buttons);
   co_await std::move(ask);
 }
@@ -49,9 +50,9 @@ QCoro::Task<> showMessage(QString text) {
 }  // namespace
 
 QString NavigatorLinkPages::dialogText(model::LinkDialog dialog) {
-  return dialog == model::LinkDialog::unavailableObject
-             ? QStringLiteral("The specified object is unavailable")
-             : QStringLiteral("The object link is invalid");
+  const l10n::AppLocalizations& texts = l10n::AppLanguage::current();
+  return dialog == model::LinkDialog::unavailableObject ? texts.link_object_unavailable()
+                                                        : texts.link_invalid();
 }
 
 void NavigatorLinkPages::showMatchListBase() { go(QStringLiteral("/match_list")); }
@@ -111,8 +112,9 @@ void NavigatorLinkPages::openPaymentFailed(const QString& paymentDocId) {
 }
 
 void NavigatorLinkPages::showErrorSnackbar() {
-  snackBars().show({QStringLiteral("ERROR"), QStringLiteral("An error occurred. Please try again."),
-                    QColor(0xEF, 0x9A, 0x9A), Qt::black, 5s});
+  const l10n::AppLocalizations& texts = l10n::AppLanguage::current();
+  snackBars().show({texts.error_snack_title(), texts.error_snack_text(), QColor(0xEF, 0x9A, 0x9A),
+                    Qt::black, 5s});
 }
 
 void NavigatorLinkPages::showSnackbarText(const QString& text) {

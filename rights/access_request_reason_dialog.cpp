@@ -1,5 +1,6 @@
 #include "rights/access_request_reason_dialog.h"
 
+#include "l10n/app_language.h"
 #include "platform/routing/dialog_service.h"
 
 #include <QHBoxLayout>
@@ -12,8 +13,8 @@ AccessRequestReasonDialog::AccessRequestReasonDialog(const QString& text, const 
                                                      QWidget* parent)
     : ResultDialog(parent),
       reason_(new QPlainTextEdit(this)),
-      send_(new QPushButton(QStringLiteral("Send request"), this)),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+      send_(new QPushButton(l10n::AppLanguage::current().access_request_send(), this)),
+      cancel_(new QPushButton(l10n::AppLanguage::current().cancel(), this)) {
   setWindowTitle(title);
   auto* heading = new QLabel(title, this);
   QFont bold = heading->font();
@@ -42,6 +43,10 @@ AccessRequestReasonDialog::AccessRequestReasonDialog(const QString& text, const 
   layout->addWidget(body);
   layout->addWidget(reason_);
   layout->addLayout(buttons);
+}
+
+QString accessRequestReasonTitle() {
+  return l10n::AppLanguage::current().access_request_dialog_title();
 }
 
 QCoro::Task<std::optional<QString>> showAccessRequestReasonDialog(QString text, QString title,

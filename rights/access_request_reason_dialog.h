@@ -30,9 +30,10 @@ class AccessRequestReasonDialog final : public routing::ResultDialog {
   QPushButton* cancel_;
 };
 
-inline constexpr const char* kAccessRequestReasonTitle = "You don't have edit access";
+// "You don't have edit access" in the current language.
+[[nodiscard]] QString accessRequestReasonTitle();
 
 // Shows the dialog; the trimmed reason, or none when it was cancelled or closed.
 [[nodiscard]] QCoro::Task<std::optional<QString>> showAccessRequestReasonDialog(
-    QString text, QString title = QString::fromUtf8(kAccessRequestReasonTitle),
+    QString text, QString title = accessRequestReasonTitle(),
     routing::OverlayHost host = routing::activeNavigatorHost());

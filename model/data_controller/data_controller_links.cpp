@@ -3,6 +3,7 @@
 #include "data_framework/navigator/zym_navigator.h"
 #include "data_framework/query/zym_data_request_params.h"
 #include "data_framework/requests/zym_data_request.h"
+#include "l10n/app_language.h"
 #include "model/data_controller/data_controller.h"
 #include "model/data_controller/direct_link_reads.h"
 #include "model/data_controller/startup_hooks.h"
@@ -188,12 +189,11 @@ InviteAccountServices DataControllerLinks::inviteServices() {
       [](const InviteAccountIdentity& identity) -> std::optional<QCoro::Task<InviteAccountChoice>> {
     if (!routing::activeNavigatorHost()()) return std::nullopt;
     return [](InviteAccountIdentity who) -> QCoro::Task<InviteAccountChoice> {
+      const l10n::AppLocalizations& texts = l10n::AppLanguage::current();
       QStringList buttons;
-      buttons << QStringLiteral("Accept") << QStringLiteral("Change account")
-              << QStringLiteral("Cancel");
-      const QString text =
-          QStringLiteral("Accept the invitation as %1 (%2)?").arg(who.name, who.maskedPhone);
-      auto ask = routing::DialogService().ask(QStringLiteral("Invitation"), text, buttons);
+      buttons << texts.invitation_accept() << texts.invitation_change_account() << texts.cancel();
+      const QString text = texts.invitation_accept_as(who.name, who.maskedPhone);
+      auto ask = routing::DialogService().ask(texts.invitation_title(), text, buttons);
       const std::optional<int> pressed = co_await std::move(ask);
       if (pressed == 0) co_return InviteAccountChoice::accept;
       if (pressed == 1) co_return InviteAccountChoice::changeAccount;
