@@ -7,6 +7,7 @@
 #include "login/social_login_web_view.h"
 #include "main/navigator_link_pages.h"
 #include "main/start_page.h"
+#include "model/data_controller/cached_data_refresh.h"
 #include "model/data_controller/data_controller.h"
 #include "model/data_controller/link_pages_relay.h"
 #include "model/enums/enum_localization.h"
@@ -176,6 +177,8 @@ void ZelvaroApp::languageChanged(const QString& code) {
   }
   if (auto* controller = reactive::ControllerRegistry::instance().find<model::DataController>()) {
     services::LoginLocaleSync::remember(controller->bootProvider(), code);
+    // Records read in the old language (enumeration names, reference titles) are read again.
+    if (controller->startupLoaded()) runtime::fireAndForget(model::refreshLocalizedCachedData());
   }
   if (navigator_) navigator_->rebuildPages();
 }
