@@ -2,6 +2,7 @@
 
 #include "backend/request_body.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace backend {
@@ -42,6 +43,18 @@ bool flagField(const Json& body, const char* key) {
 }
 
 }  // namespace
+
+QString AuthApi::normalLogin(const QString& login) {
+  // A phone number as a form formats it ("+7 (999) 123-45-67") names the same user as its
+  // digits do; e-mail addresses are kept as they are.
+  static const QRegularExpression kPhone(QStringLiteral("^\\+?[0-9 ()\\-]+$"));
+  if (!kPhone.match(login).hasMatch()) return login;
+  QString digits;
+  for (const QChar c : login) {
+    if (c.isDigit()) digits += c;
+  }
+  return QLatin1Char('+') + digits;
+}
 
 bool AuthApi::isAuthPath(const QString& path) { return path.startsWith(kAuthPrefix); }
 
@@ -114,14 +127,25 @@ BackendReply AuthApi::anonymousLogin(const ReceivedRequest&) {
 
 BackendReply AuthApi::requestCodeOrSignIn(const ReceivedRequest& request) {
   const Json body = request.json();
-  const QString login = textField(body, "phoneNumber");
+  const QString login = normalLogin(textField(body, "phoneNumber"));
   const QString securityCode = textField(body, "securityCode");
   if (flagField(body, "register") || securityCode == QLatin1String("security")) {
+    const auto last = lastCodeRequest_.constFind(login);
+    if (codeRepeatSeconds_ > 0 && last != lastCodeRequest_.constEnd()) {
+      const qint64 waited = last->elapsed() / 1000;
+      if (waited < codeRepeatSeconds_) {
+        Json answer = refused(kSignInCodeTooSoon, QStringLiteral("Code requested too soon"));
+        answer["secondsBeforeRepeat"] = codeRepeatSeconds_ - waited;
+        return BackendReply::json(answer);
+      }
+    }
     // The code goes out of band; the caller keeps the session it has.
     codeRequests_ << login;
+    lastCodeRequest_[login].start();
+    wrongCodes_.remove(login);
     const QString token = tokenOf(request);
     Json answer = isValid(token) ? signedIn(token, isAnonymous(token)) : signedIn({}, true);
-    answer["secondsBeforeRepeat"] = 60;
+    answer["secondsBeforeRepeat"] = codeRepeatSeconds_ > 0 ? codeRepeatSeconds_ : 60;
     return BackendReply::json(answer);
   }
   if (!passwords_.contains(login) || passwords_.value(login) != securityCode) {
@@ -133,11 +157,23 @@ BackendReply AuthApi::requestCodeOrSignIn(const ReceivedRequest& request) {
 
 BackendReply AuthApi::phoneLogin(const ReceivedRequest& request) {
   const Json body = request.json();
-  const QString login = textField(body, "phoneNumber");
+  const QString login = normalLogin(textField(body, "phoneNumber"));
   const QString code = textField(body, "securityCode");
-  if (!codes_.contains(login) || codes_.value(login) != code) {
+  if (!codes_.contains(login)) {
     return BackendReply::json(refused(kSignInWrongCode, QStringLiteral("Wrong code")));
   }
+  if (codes_.value(login) != code) {
+    constexpr int kMaxWrongCodes = 5;
+    if (++wrongCodes_[login] >= kMaxWrongCodes) {
+      // Guessing stops here: the code is void until another is set.
+      codes_.remove(login);
+      wrongCodes_.remove(login);
+      return BackendReply::json(
+          refused(kSignInTooManyCodeAttempts, QStringLiteral("Too many code entry attempts")));
+    }
+    return BackendReply::json(refused(kSignInWrongCode, QStringLiteral("Wrong code")));
+  }
+  wrongCodes_.remove(login);
   const QString newPassword = textField(body, "newPassword");
   if (!newPassword.isEmpty()) passwords_.insert(login, newPassword);
   return BackendReply::json(signedIn(issueToken(false, login), false));

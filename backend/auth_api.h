@@ -2,6 +2,7 @@
 
 #include "backend/local_backend.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,11 @@ namespace backend {
 //                              flag; 401 for a token this server does not know
 //   GET  AnonymousLogin        a new anonymous token
 //   POST PhoneLoginRequestSMS  with "register" true: "sends" the login's code and echoes
-//                              the caller's token; with a password: signs the user in
-//   POST PhoneLogin            signs in with the login's code, may set a new password
+//                              the caller's token (40201 when asked again too soon); with
+//                              a password: signs the user in (40304 for a wrong one)
+//   POST PhoneLogin            signs in with the login's code and sets the new password
+//                              (registers the login when new, resets its password else);
+//                              40303 for a wrong code, 40301 once 5 wrong codes voided it
 //   GET  Logout                revokes the caller's token
 //   GET  SetLocale             remembers "locale" for the caller's token
 // Answers are sign-in answers: {"token", "isError", "errorMessage", "errorCode",
@@ -34,12 +38,17 @@ class AuthApi final {
   [[nodiscard]] bool isAnonymous(const QString& token) const;
   [[nodiscard]] QString loginOf(const QString& token) const;
   [[nodiscard]] QString localeOf(const QString& token) const;
-  void setPhoneCode(const QString& login, const QString& code) { codes_.insert(login, code); }
+  // Phone numbers are kept as "+" and their digits, however they were written.
+  [[nodiscard]] static QString normalLogin(const QString& login);
+  void setPhoneCode(const QString& login, const QString& code) {
+    codes_.insert(normalLogin(login), code);
+  }
   void addUser(const QString& login, const QString& password) {
-    passwords_.insert(login, password);
+    passwords_.insert(normalLogin(login), password);
   }
   [[nodiscard]] const QStringList& codeRequests() const { return codeRequests_; }
   void setVersionCheckResult(int errorCode) { versionCheckResult_ = errorCode; }
+  void setCodeRepeatSeconds(int seconds) { codeRepeatSeconds_ = seconds; }
 
  private:
   struct Session {
@@ -60,6 +69,10 @@ class AuthApi final {
   QHash<QString, QString> codes_;
   QHash<QString, QString> passwords_;
   QStringList codeRequests_;
+  // When each login last asked for a code, and its wrong code entries since.
+  QHash<QString, QElapsedTimer> lastCodeRequest_;
+  QHash<QString, int> wrongCodes_;
+  int codeRepeatSeconds_ = 0;
   int versionCheckResult_ = 0;
 };
 

@@ -311,6 +311,7 @@ void LocalBackend::addUser(const QString& login, const QString& password) {
   impl_->auth_.addUser(login, password);
 }
 QStringList LocalBackend::codeRequests() const { return impl_->auth_.codeRequests(); }
+void LocalBackend::setCodeRepeatSeconds(int seconds) { impl_->auth_.setCodeRepeatSeconds(seconds); }
 void LocalBackend::setVersionCheckResult(int errorCode) {
   impl_->auth_.setVersionCheckResult(errorCode);
 }

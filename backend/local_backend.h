@@ -128,9 +128,12 @@ struct RouteScript final {
   int times = 1;
 };
 
-// The errorCode of a refused sign-in (the token is then empty and isError true).
-inline constexpr int kSignInWrongPassword = 10;
-inline constexpr int kSignInWrongCode = 11;
+// The errorCode of a refused sign-in (the token is then empty and isError true), as the
+// back-end numbers them.
+inline constexpr int kSignInCodeTooSoon = 40201;          // a code asked for again too soon
+inline constexpr int kSignInTooManyCodeAttempts = 40301;  // the code is void after 5 misses
+inline constexpr int kSignInWrongCode = 40303;
+inline constexpr int kSignInWrongPassword = 40304;
 
 // How much the request log keeps: the newest requests, as many as both bounds allow.
 struct RequestLogLimits final {
@@ -249,6 +252,9 @@ class LocalBackend final {
   void addUser(const QString& login, const QString& password);
   // The logins codes were asked for, in order.
   [[nodiscard]] QStringList codeRequests() const;
+  // While above 0, a second code request for a login within this many seconds of the last
+  // one is refused with kSignInCodeTooSoon and the seconds left; 0 (the default): never.
+  void setCodeRepeatSeconds(int seconds);
   // The errorCode CheckVersion answers (0 up to date, 1 newer exists, 2 update required).
   void setVersionCheckResult(int errorCode);
   // The last locale SetLocale set for a token; empty when none.

@@ -4,6 +4,7 @@
 #include "app_pages/unavailable_page.h"
 #include "l10n/app_language.h"
 #include "l10n/language_code.h"
+#include "login/login_page.h"
 #include "login/social_login_web_view.h"
 #include "main/navigator_link_pages.h"
 #include "main/start_page.h"
@@ -72,6 +73,20 @@ void registerScreens() {
               entered.name, reactive::ControllerRegistry::instance().find<model::DataController>());
         });
   }
+
+  // --- sign-in ("/login") ---
+  app_pages::AppPages::registerScreen(
+      QStringLiteral("LoginPage"), [](const routing::Route& entered) -> QWidget* {
+        auto* controller = reactive::ControllerRegistry::instance().find<model::DataController>();
+        if (!controller) {
+          return new app_pages::UnavailablePage(entered.name);
+        }
+        // The social sign-in row joins here: page->setSocialRow(<row widget>).
+        return new login::LoginPage(controller->bootProvider());
+      });
+  app_pages::AppPages::registerBinding(
+      QStringLiteral("LoginPageBinding"),
+      [](const app_pages::BindingRequest&) { return std::make_shared<login::LoginPageBinding>(); });
 }
 
 }  // namespace

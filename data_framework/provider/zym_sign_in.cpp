@@ -14,14 +14,8 @@
 namespace zym {
 namespace {
 
-ZymLoginResponse failureAnswer(QString message, int code) {
-  ZymLoginResponse answer;
-  answer.isError = true;
-  answer.errorMessage = std::move(message);
-  answer.errorCode = code;
-  answer.token.clear();
-  answer.isAnonymous = true;
-  return answer;
+ZymLoginResponse failureAnswer(QString message, std::int64_t code) {
+  return ZymLoginResponse::failure(std::move(message), code);
 }
 
 // Query maps are built outside coroutines: GCC 12 mishandles braced initialiser lists in
@@ -161,7 +155,7 @@ QCoro::Task<bool> ZymSignIn::checkToken(ZymOnRetry onRetry) {
   const nlohmann::ordered_json json = co_await std::move(call);
   const ZymLoginResponse answer = ZymLoginResponse::parse(json);
   if (answer.errorCode != 0 && answer.errorCode != 402) {
-    throw ZymApiException(ZymApiError{.code = answer.errorCode});
+    throw ZymApiException(ZymApiError{.code = static_cast<int>(answer.errorCode)});
   }
   auto commit = commitSignIn(answer, TokenKeeping::none);  // checked, not stored again
   co_await std::move(commit);
@@ -186,7 +180,7 @@ QCoro::Task<int> ZymSignIn::setLocale(QString locale) {
   try {
     auto call = get(QStringLiteral("SetLocale"), std::move(options));
     const nlohmann::ordered_json json = co_await std::move(call);
-    result = ZymLoginResponse::parse(json).errorCode;
+    result = static_cast<int>(ZymLoginResponse::parse(json).errorCode);
   } catch (const ZymApiException&) {
     result = 0;
   }

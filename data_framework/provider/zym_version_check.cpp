@@ -41,7 +41,7 @@ QCoro::Task<int> ZymVersionCheck::check() {
     };
     auto bounded = ZymCancelToken::runScoped<nlohmann::ordered_json>(bound, std::move(call));
     const nlohmann::ordered_json answer = co_await std::move(bounded);
-    result = ZymLoginResponse::parse(answer).errorCode;
+    result = static_cast<int>(ZymLoginResponse::parse(answer).errorCode);
   } catch (const std::exception& e) {
     runtime::debugPrint(QStringLiteral("[zym_data] version check: ") + QString::fromUtf8(e.what()));
   }

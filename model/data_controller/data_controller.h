@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zym {
@@ -111,6 +112,23 @@ class DataController final : public DataControllerGenerated, public zym::ZymAuth
   void setPendingLoginAction(std::function<void()> action) {
     pendingLoginAction_ = std::move(action);
   }
+  [[nodiscard]] bool hasPendingLoginAction() const {
+    return static_cast<bool>(pendingLoginAction_);
+  }
+  // Takes the action out, so that it runs once (by the sign-in page or the first screen).
+  [[nodiscard]] std::function<void()> takePendingLoginAction() {
+    return std::exchange(pendingLoginAction_, {});
+  }
+  // What the sign-in page's close button runs; none: the page has no close button.
+  void setPendingLoginClose(std::function<void()> action) {
+    pendingLoginClose_ = std::move(action);
+  }
+  [[nodiscard]] const std::function<void()>& pendingLoginClose() const {
+    return pendingLoginClose_;
+  }
+  // The e-mail the sign-in page starts with; empty unless a feature set it.
+  void setLoginEmailPrefill(QString email) { loginEmailPrefill_ = std::move(email); }
+  [[nodiscard]] const QString& loginEmailPrefill() const { return loginEmailPrefill_; }
   // The user-agreement answer as the agreement check received it.
   void setEulaSignatures(std::vector<bool> signatures) { eulaSignatures_ = std::move(signatures); }
 
@@ -177,6 +195,8 @@ class DataController final : public DataControllerGenerated, public zym::ZymAuth
   int networkChangeCount_ = 0;
   std::vector<bool> eulaSignatures_;
   std::function<void()> pendingLoginAction_;
+  std::function<void()> pendingLoginClose_;
+  QString loginEmailPrefill_;
   std::optional<FirstScreenDecision> lastFirstScreen_;
   ServerTimeCalibrator serverTime_;
   std::unique_ptr<DataControllerLinks> links_;

@@ -110,6 +110,36 @@ TEST_F(AuthApiTest, PhoneCodeSignInIssuesAUserToken) {
   EXPECT_EQ(badPassword.json().at("token"), "");
 }
 
+TEST_F(AuthApiTest, CodesAreRefusedWithTheBackEndsErrorCodes) {
+  server.setPhoneCode("+7 (999) 000-11-22", "4321");
+  server.setCodeRepeatSeconds(120);
+  const json first =
+      http.postJson(url("PhoneLoginRequestSMS"), loginModel("+79990001122", "security", true))
+          .json();
+  EXPECT_EQ(first.at("errorCode"), 0);
+  EXPECT_EQ(first.at("secondsBeforeRepeat"), 120);
+  // Asked again at once: refused with the time left; the first code stays valid.
+  const json again =
+      http.postJson(url("PhoneLoginRequestSMS"), loginModel("+7 999 000 11 22", "security", true))
+          .json();
+  EXPECT_EQ(again.at("errorCode"), backend::kSignInCodeTooSoon);
+  EXPECT_GT(again.at("secondsBeforeRepeat").get<int>(), 0);
+  EXPECT_EQ(server.codeRequests(), QStringList{"+79990001122"});
+
+  // Five wrong codes void the code: the right one no longer signs in.
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    const json wrong =
+        http.postJson(url("PhoneLogin"), loginModel("+79990001122", "0000", true)).json();
+    EXPECT_EQ(wrong.at("errorCode"),
+              attempt < 5 ? backend::kSignInWrongCode : backend::kSignInTooManyCodeAttempts)
+        << attempt;
+  }
+  EXPECT_EQ(http.postJson(url("PhoneLogin"), loginModel("+79990001122", "4321", true, "secret"))
+                .json()
+                .at("errorCode"),
+            backend::kSignInWrongCode);
+}
+
 TEST_F(AuthApiTest, VersionCheckAnswersTheScriptedCode) {
   EXPECT_EQ(http.get(url("CheckVersion?platform=windows&appId=marnetto&version=1.9.620"))
                 .json()
