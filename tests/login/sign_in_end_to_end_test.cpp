@@ -181,8 +181,14 @@ TEST_F(SignInEndToEndTest, PhonePasswordSignInWithRememberMeStoresTheToken) {
 
   find<QLineEdit>(loginPassword)->clear();
   type(loginPassword, "Striker9!");
+  // While the sign-in runs its button takes no second press.
+  server.script("/Api/Auth/PhoneLoginRequestSMS", backend::RouteScript{.hold = true});
   click("zymLogin.primary");
+  ASSERT_TRUE(testsupport::waitUntil([this] { return server.heldCount() == 1; }));
+  EXPECT_FALSE(find<QPushButton>("zymLogin.primary")->isEnabled());
+  server.releaseHeld();
   ASSERT_TRUE(testsupport::waitUntil([this] { return find("zymLogin.success") != nullptr; }));
+  EXPECT_EQ(server.requestsTo("/Api/Auth/PhoneLoginRequestSMS").size(), 2u);
   EXPECT_EQ(handedOver, 0);  // the success card shows first
   ASSERT_TRUE(testsupport::waitUntil([this] { return handedOver > 0; }));
 
