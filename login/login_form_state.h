@@ -125,6 +125,8 @@ class LoginFormState final : public QObject {
   // The answer of a code request or password sign-in, judged by the state it was sent in.
   void checkRequestSMSanswer(const zym::ZymLoginResponse& answer, const SentIn& sentIn);
   void checkRequestNewPasswordanswer(const zym::ZymLoginResponse& answer);
+  // A social sign-in (the social row) reported success: hand over at once.
+  void socialSignInSucceeded() { handOver(); }
 
  signals:
   // State, kind or a flag changed: the card is built again.

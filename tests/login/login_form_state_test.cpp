@@ -305,6 +305,12 @@ TEST_F(LoginFormStateTest, SwitchesKeepTheTextsAndTheForgotLinkTurnsPhoneIntoEma
   EXPECT_TRUE(state->password().isEmpty());
 }
 
+TEST_F(LoginFormStateTest, ASocialSignInHandsOverAtOnceAndOnlyOnce) {
+  state->socialSignInSucceeded();
+  state->socialSignInSucceeded();
+  EXPECT_EQ(events, QStringList{"onLogin"});
+}
+
 TEST_F(LoginFormStateTest, CloseCallsOnCloseOnce) {
   int closed = 0;
   params->onClose = [&closed] { ++closed; };
