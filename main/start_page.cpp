@@ -1,15 +1,20 @@
 #include "main/start_page.h"
 
+#include "data_framework/navigator/zym_navigator.h"
 #include "data_framework/query/zym_data_request_params.h"
 #include "data_framework/requests/zym_data_request.h"
+#include "l10n/app_language.h"
 #include "model/data_controller/data_controller.h"
 #include "model/tournament.h"
 #include "model/user_item.h"
+#include "platform/routing/navigator.h"
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fire_and_forget.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zelvaro_main {
@@ -40,14 +45,14 @@ void paintDark(QWidget* page) {
 }  // namespace
 
 QStringList startSummaryLines(const StartSummary& summary) {
+  const l10n::AppLocalizations& texts = l10n::AppLanguage::current();
   QStringList lines;
-  lines << (summary.signedIn ? QStringLiteral("Signed in as %1").arg(summary.userEmail)
-                             : QStringLiteral("Not signed in (guest session)"));
-  lines << QStringLiteral("Tournaments on the server: %1").arg(summary.tournamentCount);
+  lines << (summary.signedIn ? texts.start_signed_in_as(summary.userEmail) : texts.start_guest());
+  lines << texts.start_tournament_count(static_cast<int>(summary.tournamentCount));
   for (const QString& name : summary.tournamentNames) {
     lines << QStringLiteral("• ") + name;
   }
-  lines << QStringLiteral("Start screen: %1 (its full screen is not built yet)").arg(summary.route);
+  lines << texts.start_screen_note(summary.route);
   return lines;
 }
 
@@ -60,11 +65,10 @@ StartPage::StartPage(QWidget* parent) : QWidget(parent) {
 StartPage::StartPage(QString route, model::DataController* controller, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("start-page"));
-  paintDark(this);
   auto* layout = new QVBoxLayout(this);
   layout->addStretch(1);
   layout->addWidget(titleLabel(this), 0, Qt::AlignCenter);
-  body_ = new QLabel(QStringLiteral("Loading…"), this);
+  body_ = new QLabel(l10n::AppLanguage::current().start_loading(), this);
   body_->setObjectName(QStringLiteral("start-summary"));
   body_->setAlignment(Qt::AlignCenter);
   body_->setWordWrap(true);
@@ -77,7 +81,30 @@ StartPage::StartPage(QString route, model::DataController* controller, QWidget* 
     signedIn = true;
     email = controller->currentUser()->email();
   }
+  layout->addWidget(accountButton(controller, signedIn), 0, Qt::AlignCenter);
   runtime::fireAndForget(load(std::move(route), signedIn, std::move(email)));
+}
+
+QPushButton* StartPage::accountButton(model::DataController* controller, bool signedIn) {
+  const l10n::AppLocalizations& texts = l10n::AppLanguage::current();
+  auto* button = new QPushButton(signedIn ? texts.start_sign_out() : texts.start_sign_in(), this);
+  button->setObjectName(QStringLiteral("start-account"));
+  button->setEnabled(controller != nullptr);
+  QPointer<model::DataController> target(controller);
+  connect(button, &QPushButton::clicked, this, [button, target, signedIn] {
+    if (!target) return;
+    button->setEnabled(false);
+    if (signedIn) {
+      // Signing out connects anonymously again; the start rules then choose the first screen.
+      runtime::fireAndForget(target->signOutAndConnect());
+    } else {
+      runtime::fireAndForget([]() -> QCoro::Task<> {
+        auto push = zym::ZymNavigator::push(QStringLiteral("/login"));
+        co_await std::move(push);
+      }());
+    }
+  });
+  return button;
 }
 
 QStringList StartPage::visibleLines() const {
@@ -109,8 +136,8 @@ QCoro::Task<> StartPage::load(QString route, bool signedIn, QString email) {
   } catch (...) {
     if (!alive.lock()) co_return;
     lines = startSummaryLines(summary);
-    lines[1] = QStringLiteral("The tournaments could not be read: %1")
-                   .arg(runtime::exceptionMessage(std::current_exception()));
+    lines[1] = l10n::AppLanguage::current().start_read_failed(
+        runtime::exceptionMessage(std::current_exception()));
   }
   show(lines);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 
 namespace model {
 class DataController;
@@ -46,6 +47,8 @@ class StartPage final : public QWidget {
 
  private:
   [[nodiscard]] QCoro::Task<> load(QString route, bool signedIn, QString email);
+  // "Sign in" opens the sign-in page; "Sign out" ends the session.
+  [[nodiscard]] QPushButton* accountButton(model::DataController* controller, bool signedIn);
   void show(const QStringList& lines);
 
   QLabel* body_ = nullptr;
