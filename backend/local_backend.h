@@ -131,6 +131,7 @@ struct RouteScript final {
 // The errorCode of a refused sign-in (the token is then empty and isError true).
 inline constexpr int kSignInWrongPassword = 10;
 inline constexpr int kSignInWrongCode = 11;
+inline constexpr int kSignInSocialRefused = 12;
 
 // How much the request log keeps: the newest requests, as many as both bounds allow.
 struct RequestLogLimits final {
@@ -251,6 +252,13 @@ class LocalBackend final {
   [[nodiscard]] QStringList codeRequests() const;
   // The errorCode CheckVersion answers (0 up to date, 1 newer exists, 2 update required).
   void setVersionCheckResult(int errorCode);
+  // What GET AvailableLoginMethods answers ({"blocked": []} until set).
+  void setAvailableLoginMethodsAnswer(const nlohmann::ordered_json& answer);
+  // Social sign-in: the code the provider ("vk", "google") hands back for a login, and the
+  // provider page the request step answers ("https://<provider>.provider.test/authorize"
+  // until set).
+  void addSocialUser(const QString& provider, const QString& code, const QString& login);
+  void setSocialSignInPage(const QString& provider, const QString& address);
   // The last locale SetLocale set for a token; empty when none.
   [[nodiscard]] QString localeOf(const QString& token) const;
   void setRequireAuthorization(bool required);
