@@ -201,7 +201,9 @@ BackendReply AuthApi::socialRequest(const QString& provider, const ReceivedReque
   query.addQueryItem(QStringLiteral("code_challenge"), challenge);
   query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
   page.setQuery(query);
-  Json answer = signedIn({}, true);
+  // Like a code request, the caller keeps the session it has.
+  const QString token = tokenOf(request);
+  Json answer = isValid(token) ? signedIn(token, isAnonymous(token)) : signedIn({}, true);
   answer["errorMessage"] = page.toString(QUrl::FullyEncoded).toStdString();
   return BackendReply::json(answer);
 }
