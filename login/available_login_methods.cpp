@@ -25,18 +25,20 @@ std::optional<QSet<QString>>& blockedSet() {
   return set;
 }
 
+QString currentServerOfTheList() {
+  const auto& servers = model::DataController::availableServers();
+  return servers ? servers->currentServer() : QString();
+}
+
 std::function<QString()>& addressSource() {
-  static std::function<QString()> source = [] {
-    const auto& servers = model::DataController::availableServers();
-    return servers ? servers->currentServer() : QString();
-  };
+  static std::function<QString()> source = &currentServerOfTheList;
   return source;
 }
 
 }  // namespace
 
 void AvailableLoginMethods::setServerAddressSource(std::function<QString()> source) {
-  addressSource() = std::move(source);
+  addressSource() = source ? std::move(source) : std::function<QString()>(&currentServerOfTheList);
 }
 
 QCoro::Task<> AvailableLoginMethods::loadCached() {

@@ -31,8 +31,8 @@ class AvailableLoginMethods final {
   [[nodiscard]] static QCoro::Task<> refresh();
   // As refresh, against this server address.
   [[nodiscard]] static QCoro::Task<> refreshFrom(QString serverAddress);
-  // Where refresh finds the current server address; by default the central controller's
-  // server list.
+  // Where refresh finds the current server address; by default (and for none) the central
+  // controller's server list.
   static void setServerAddressSource(std::function<QString()> source);
 
   // {"blocked": [...]} with texts or {"method", "reason"} objects: true when accepted and
