@@ -3,6 +3,9 @@
 #include "backend/request_body.h"
 
 #include <QRegularExpression>
+#include <QCryptographicHash>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
 
 namespace backend {
@@ -79,6 +82,11 @@ BackendReply AuthApi::handle(const ReceivedRequest& request) {
       {QStringLiteral("PhoneLogin"), {"POST", &AuthApi::phoneLogin}},
       {QStringLiteral("Logout"), {"GET", &AuthApi::logout}},
       {QStringLiteral("SetLocale"), {"GET", &AuthApi::setLocale}},
+      {QStringLiteral("AvailableLoginMethods"), {"GET", &AuthApi::availableLoginMethods}},
+      {QStringLiteral("PhoneLoginRequestVK"), {"POST", &AuthApi::socialRequestVk}},
+      {QStringLiteral("PhoneLoginRequestGoogle"), {"POST", &AuthApi::socialRequestGoogle}},
+      {QStringLiteral("PhoneLoginVerifyVK"), {"POST", &AuthApi::socialVerifyVk}},
+      {QStringLiteral("PhoneLoginVerifyGoogle"), {"POST", &AuthApi::socialVerifyGoogle}},
   };
   const auto route = routes.constFind(request.path.mid(kAuthPrefix.size()));
   if (route == routes.constEnd()) {
@@ -190,6 +198,80 @@ BackendReply AuthApi::setLocale(const ReceivedRequest& request) {
     sessions_[token].locale = request.query.queryItemValue(QStringLiteral("locale"));
   }
   return BackendReply::json({{"isError", false}, {"errorMessage", ""}, {"errorCode", 0}});
+}
+
+BackendReply AuthApi::availableLoginMethods(const ReceivedRequest&) {
+  return BackendReply::json(availableLoginMethods_);
+}
+
+BackendReply AuthApi::socialRequestVk(const ReceivedRequest& request) {
+  return socialRequest(QStringLiteral("vk"), request);
+}
+
+BackendReply AuthApi::socialRequestGoogle(const ReceivedRequest& request) {
+  return socialRequest(QStringLiteral("google"), request);
+}
+
+BackendReply AuthApi::socialVerifyVk(const ReceivedRequest& request) {
+  return socialVerify(QStringLiteral("vk"), request);
+}
+
+BackendReply AuthApi::socialVerifyGoogle(const ReceivedRequest& request) {
+  return socialVerify(QStringLiteral("google"), request);
+}
+
+BackendReply AuthApi::socialRequest(const QString& provider, const ReceivedRequest& request) {
+  const Json body = request.json();
+  const QString state = textField(body, "state");
+  const Json payload = body.is_object() && body.contains("payload") ? body["payload"] : Json();
+  const QString challenge = textField(payload, "code_challenge");
+  if (state.isEmpty() || challenge.isEmpty()) {
+    return BackendReply::json(
+        refused(kSignInSocialRefused, QStringLiteral("state and PKCE challenge required")));
+  }
+  socialAttempts_.insert(state, SocialAttempt{provider, challenge});
+  QUrl page(socialPages_.value(provider,
+                               QStringLiteral("https://%1.provider.test/authorize").arg(provider)));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("state"), state);
+  query.addQueryItem(QStringLiteral("code_challenge"), challenge);
+  query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+  page.setQuery(query);
+  // Like a code request, the caller keeps the session it has.
+  const QString token = tokenOf(request);
+  Json answer = isValid(token) ? signedIn(token, isAnonymous(token)) : signedIn({}, true);
+  answer["errorMessage"] = page.toString(QUrl::FullyEncoded).toStdString();
+  return BackendReply::json(answer);
+}
+
+BackendReply AuthApi::socialVerify(const QString& provider, const ReceivedRequest& request) {
+  const Json body = request.json();
+  const QString state = textField(body, "state");
+  const QString code = textField(body, "code");
+  const auto attempt = socialAttempts_.constFind(state);
+  if (state.isEmpty() || attempt == socialAttempts_.constEnd() || attempt->provider != provider) {
+    return BackendReply::json(
+        refused(kSignInSocialRefused, QStringLiteral("Unknown sign-in state")));
+  }
+  const SocialAttempt kept = *attempt;
+  socialAttempts_.remove(state);  // single use
+  const Json payload = body.is_object() && body.contains("payload") ? body["payload"] : Json();
+  const QString verifier = textField(payload, "code_verifier");
+  if (!verifier.isEmpty()) {
+    const QByteArray digest =
+        QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256);
+    const QString challenge = QString::fromLatin1(
+        digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    if (challenge != kept.challenge) {
+      return BackendReply::json(
+          refused(kSignInSocialRefused, QStringLiteral("PKCE verification failed")));
+    }
+  }
+  const QString login = socialCodes_.value(provider + QLatin1Char('/') + code);
+  if (login.isEmpty()) {
+    return BackendReply::json(refused(kSignInSocialRefused, QStringLiteral("Invalid code")));
+  }
+  return BackendReply::json(signedIn(issueToken(false, login), false));
 }
 
 }  // namespace backend

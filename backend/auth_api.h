@@ -22,6 +22,14 @@ namespace backend {
 //                              40303 for a wrong code, 40301 once 5 wrong codes voided it
 //   GET  Logout                revokes the caller's token
 //   GET  SetLocale             remembers "locale" for the caller's token
+//   GET  AvailableLoginMethods the scripted list of blocked sign-in methods
+//   POST PhoneLoginRequestVK, PhoneLoginRequestGoogle
+//                              keeps the body's "state" with its PKCE challenge and answers
+//                              the provider's sign-in page in "errorMessage"
+//   POST PhoneLoginVerifyVK, PhoneLoginVerifyGoogle
+//                              signs in the provider's user of "code" when "state" is one a
+//                              request step kept (single use) and a "code_verifier" in the
+//                              payload, if sent, matches the kept S256 challenge
 // Answers are sign-in answers: {"token", "isError", "errorMessage", "errorCode",
 // "isAnonymous"}; a refused sign-in has an empty token and a non-zero errorCode.
 class AuthApi final {
@@ -49,6 +57,17 @@ class AuthApi final {
   [[nodiscard]] const QStringList& codeRequests() const { return codeRequests_; }
   void setVersionCheckResult(int errorCode) { versionCheckResult_ = errorCode; }
   void setCodeRepeatSeconds(int seconds) { codeRepeatSeconds_ = seconds; }
+  void setAvailableLoginMethodsAnswer(nlohmann::ordered_json answer) {
+    availableLoginMethods_ = std::move(answer);
+  }
+  // A code the provider ("vk" or "google") hands back for a user's login.
+  void addSocialUser(const QString& provider, const QString& code, const QString& login) {
+    socialCodes_.insert(provider + QLatin1Char('/') + code, login);
+  }
+  // The sign-in page address of a provider's request step.
+  void setSocialSignInPage(const QString& provider, const QString& address) {
+    socialPages_.insert(provider, address);
+  }
 
  private:
   struct Session {
@@ -64,6 +83,18 @@ class AuthApi final {
   [[nodiscard]] BackendReply phoneLogin(const ReceivedRequest& request);
   [[nodiscard]] BackendReply logout(const ReceivedRequest& request);
   [[nodiscard]] BackendReply setLocale(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply availableLoginMethods(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply socialRequestVk(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply socialRequestGoogle(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply socialVerifyVk(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply socialVerifyGoogle(const ReceivedRequest& request);
+  [[nodiscard]] BackendReply socialRequest(const QString& provider, const ReceivedRequest& request);
+  [[nodiscard]] BackendReply socialVerify(const QString& provider, const ReceivedRequest& request);
+
+  struct SocialAttempt {
+    QString provider;
+    QString challenge;
+  };
 
   QHash<QString, Session> sessions_;
   QHash<QString, QString> codes_;
@@ -74,6 +105,10 @@ class AuthApi final {
   QHash<QString, int> wrongCodes_;
   int codeRepeatSeconds_ = 0;
   int versionCheckResult_ = 0;
+  nlohmann::ordered_json availableLoginMethods_ = {{"blocked", nlohmann::ordered_json::array()}};
+  QHash<QString, QString> socialCodes_;
+  QHash<QString, QString> socialPages_;
+  QHash<QString, SocialAttempt> socialAttempts_;  // by state
 };
 
 }  // namespace backend

@@ -312,6 +312,16 @@ void LocalBackend::addUser(const QString& login, const QString& password) {
 }
 QStringList LocalBackend::codeRequests() const { return impl_->auth_.codeRequests(); }
 void LocalBackend::setCodeRepeatSeconds(int seconds) { impl_->auth_.setCodeRepeatSeconds(seconds); }
+void LocalBackend::setAvailableLoginMethodsAnswer(const nlohmann::ordered_json& answer) {
+  impl_->auth_.setAvailableLoginMethodsAnswer(answer);
+}
+void LocalBackend::addSocialUser(const QString& provider, const QString& code,
+                                 const QString& login) {
+  impl_->auth_.addSocialUser(provider, code, login);
+}
+void LocalBackend::setSocialSignInPage(const QString& provider, const QString& address) {
+  impl_->auth_.setSocialSignInPage(provider, address);
+}
 void LocalBackend::setVersionCheckResult(int errorCode) {
   impl_->auth_.setVersionCheckResult(errorCode);
 }

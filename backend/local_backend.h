@@ -134,6 +134,7 @@ inline constexpr int kSignInCodeTooSoon = 40201;          // a code asked for ag
 inline constexpr int kSignInTooManyCodeAttempts = 40301;  // the code is void after 5 misses
 inline constexpr int kSignInWrongCode = 40303;
 inline constexpr int kSignInWrongPassword = 40304;
+inline constexpr int kSignInSocialRefused = 40300;  // a social sign-in the provider refused
 
 // How much the request log keeps: the newest requests, as many as both bounds allow.
 struct RequestLogLimits final {
@@ -257,6 +258,13 @@ class LocalBackend final {
   void setCodeRepeatSeconds(int seconds);
   // The errorCode CheckVersion answers (0 up to date, 1 newer exists, 2 update required).
   void setVersionCheckResult(int errorCode);
+  // What GET AvailableLoginMethods answers ({"blocked": []} until set).
+  void setAvailableLoginMethodsAnswer(const nlohmann::ordered_json& answer);
+  // Social sign-in: the code the provider ("vk", "google") hands back for a login, and the
+  // provider page the request step answers ("https://<provider>.provider.test/authorize"
+  // until set).
+  void addSocialUser(const QString& provider, const QString& code, const QString& login);
+  void setSocialSignInPage(const QString& provider, const QString& address);
   // The last locale SetLocale set for a token; empty when none.
   [[nodiscard]] QString localeOf(const QString& token) const;
   void setRequireAuthorization(bool required);

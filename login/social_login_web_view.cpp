@@ -8,7 +8,7 @@ QCoro::Task<bool> ZymSocialLoginWidget::init(ErrorCallback onError) {
   if (onError) {
     onError(std::make_exception_ptr(
                 runtime::StateError(QStringLiteral("no embedded web engine in this build"))),
-            QStringLiteral("environment"));
+            QStringLiteral("available_version"));
   }
   co_return false;
 }

@@ -5,6 +5,7 @@
 #include "l10n/app_language.h"
 #include "l10n/language_code.h"
 #include "login/login_page.h"
+#include "login/sign_in_installation.h"
 #include "login/social_login_web_view.h"
 #include "main/navigator_link_pages.h"
 #include "main/start_page.h"
@@ -137,6 +138,11 @@ ZelvaroApp::ZelvaroApp(bool localBootSmoke, QWidget* parent)
         zelvaro_material_theme::installZelvaroTheme(*application);
     Q_UNUSED(themed);
   }
+  // --- sign-in: the expired-session guard (a 401 on the current session returns to "/login",
+  // a pending re-login holds queued changes back) and the social sign-in steps the central
+  // controller calls for a provider's returning link ---
+  login::installSignIn();
+  // --- end of sign-in ---
   // Links, payments and notifications open their pages on this root's navigator.
   static NavigatorLinkPages linkPages;
   model::LinkPagesRelay::setApplicationPages(&linkPages);

@@ -302,8 +302,10 @@ QCoro::Task<ZymLoginResponse> ZymSignIn::requestSocialMethod(SocialStep step) {
     co_return *failure;
   }
   if (answer.errorCode == 0) {
-    // A social sign-in is always remembered, whatever saveToken says.
-    auto commit = commitSignIn(answer, TokenKeeping::afterAdopting);
+    // Like every sign-in, a social one is kept in the credential store only when "Remember
+    // me" asks for it.
+    auto commit = commitSignIn(
+        answer, provider_->saveToken() ? TokenKeeping::afterAdopting : TokenKeeping::none);
     co_await std::move(commit);
   } else {
     notifyTokenChanged();

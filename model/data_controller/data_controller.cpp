@@ -7,8 +7,10 @@
 #include "data_framework/transport/zym_request_outcome.h"
 #include "data_framework/transport/zym_server_params.h"
 #include "model/data_controller/client_runtime_settings_refresh.h"
+#include "model/data_controller/sign_in_hooks.h"
 #include "model/data_controller/startup_hooks.h"
 #include "model/data_controller/type_registration.h"
+#include "model/id_text.h"
 #include "model/startup/data_controller_handoff.h"
 #include "model/user_item.h"
 #include "observability/boot_stages.h"
@@ -273,6 +275,11 @@ QCoro::Task<> DataController::signOutAndConnect() {
   co_await std::move(connectTask);
 }
 
+QCoro::Task<> DataController::connectAgain() {
+  auto connectTask = provider_->connect(self());
+  co_await std::move(connectTask);
+}
+
 QCoro::Task<> DataController::_handleWarmStartDeepLink(QUrl uri) {
   auto handle = links_->handleWarmStartDeepLink(std::move(uri));
   co_await std::move(handle);
@@ -530,6 +537,13 @@ QCoro::Task<> DataController::loadOnline() {
   std::shared_ptr<UserItem> user;
   if (!read.empty()) user = std::dynamic_pointer_cast<UserItem>(read.front());
   currentUser_ = user ? user : std::make_shared<UserItem>();
+  // --- sign-in: a re-login after an expired session keeps or sets aside the queued data ---
+  if (const auto onUserReady = SignInHooks::installed().onUserReady;
+      onUserReady && !provider_->isAnonymous() && holdsId(currentUser_->id())) {
+    auto ready = onUserReady(currentUser_->id());
+    co_await std::move(ready);
+    if (!alive.lock()) co_return;
+  }
 
   service::ConnectionStatus::instance().noteSuccess(QStringLiteral("loadProviderData"));
   runtime::fireAndForget(_rememberOfflineStart(currentUser_));

@@ -139,6 +139,9 @@ class DataController final : public DataControllerGenerated, public zym::ZymAuth
   void selectCurrentUserId(const QString& userId);
   // Signs out (anonymous again) and connects anew.
   [[nodiscard]] QCoro::Task<> signOutAndConnect();
+  // Connects anew with the provider's current session (after a social sign-in took its
+  // token), which loads the signed-in user.
+  [[nodiscard]] QCoro::Task<> connectAgain();
 
   // Links, payments paid outside, invitations and notification objects.
   [[nodiscard]] DataControllerLinks& links() { return *links_; }

@@ -6,6 +6,8 @@
 #include "l10n/app_language.h"
 #include "model/data_controller/data_controller.h"
 #include "model/data_controller/direct_link_reads.h"
+#include "model/data_controller/sign_in_hooks.h"
+#include "model/data_controller/small_services.h"
 #include "model/data_controller/startup_hooks.h"
 #include "model/id_text.h"
 #include "model/user_item.h"
@@ -22,13 +24,42 @@
 namespace model {
 namespace {
 
-// The sign-in pages and the outside platforms' authorisation screens come with their own
-// features; until then such a link falls back to a normal start (the start-link guard logs
-// the reason).
+// The outside platforms' authorisation screens come with their own feature; until then such a
+// link falls back to a normal start (the start-link guard logs the reason).
 class NotInThisVersion final : public std::runtime_error {
  public:
   explicit NotInThisVersion(const char* what) : std::runtime_error(what) {}
 };
+
+// The verification of a social sign-in link through the sign-in feature's hook; on success
+// the sign-in is reported and the controller connects with the new session. A plain function
+// with its arguments copied, so that nothing it uses after a wait belongs to a caller.
+QCoro::Task<bool> completeSocialSignIn(DataController* controller, EDeepLinkMode mode,
+                                       QMap<QString, QString> response) {
+  const auto verify = SignInHooks::installed().verifySocialCallback;
+  if (!verify) {
+    runtime::debugPrint(
+        QStringLiteral("[DataController.checkDeepLink] social sign-in is not installed; "
+                       "normal start"));
+    co_return false;
+  }
+  bool verified = false;
+  try {
+    auto check = verify(mode, std::move(response));
+    verified = co_await std::move(check);
+  } catch (const std::exception& e) {
+    // The step has shown why; the caller opens the sign-in page.
+    runtime::debugPrint(QStringLiteral("[DataController.checkDeepLink] social sign-in refused: ") +
+                        QString::fromUtf8(e.what()));
+    co_return false;
+  }
+  if (!verified) co_return false;
+  AnalyticsSocialLogin::shared().trackSucceeded(
+      mode == EDeepLinkMode::vkAuthUser ? QStringLiteral("vk") : QStringLiteral("google"));
+  auto connect = controller->connectAgain();
+  co_await std::move(connect);
+  co_return true;
+}
 
 }  // namespace
 
@@ -67,8 +98,10 @@ void DataControllerLinks::installStartupHooks() {
     return PendingStartLink::current().deepLinkMode == EDeepLinkMode::videoStreaming;
   };
   hooks.checkStartDeepLink = [this]() -> QCoro::Task<bool> {
-    auto check = checkStartDeepLink(PendingStartLink::current(), coldServices(),
-                                    [](const std::exception_ptr&) {});
+    // The check keeps references to its arguments across its waits: they live in this frame.
+    const ColdStartLinkServices services = coldServices();
+    const std::function<void(std::exception_ptr)> ignoreReport = [](std::exception_ptr) {};
+    auto check = checkStartDeepLink(PendingStartLink::current(), services, ignoreReport);
     co_return co_await std::move(check);
   };
   hooks.restorePendingInviteAccount = [this]() -> QCoro::Task<bool> {
@@ -78,7 +111,8 @@ void DataControllerLinks::installStartupHooks() {
 }
 
 QCoro::Task<bool> DataControllerLinks::checkDeepLink() {
-  auto check = model::checkDeepLink(PendingStartLink::current(), coldServices());
+  const ColdStartLinkServices services = coldServices();
+  auto check = model::checkDeepLink(PendingStartLink::current(), services);
   co_return co_await std::move(check);
 }
 
@@ -114,13 +148,12 @@ ColdStartLinkServices DataControllerLinks::coldServices() {
     throw NotInThisVersion("the video platforms' authorisation is not part of this version");
     co_return;
   };
-  services.completeSocialSignIn = [](EDeepLinkMode,
-                                     const QMap<QString, QString>&) -> QCoro::Task<bool> {
-    runtime::debugPrint(
-        QStringLiteral("[DataController.checkDeepLink] social sign-in is not part of this "
-                       "version; normal start"));
-    co_return false;
+  // --- social sign-in: the verification step the sign-in feature installs ---
+  services.completeSocialSignIn = [this](EDeepLinkMode mode,
+                                         const QMap<QString, QString>& response) {
+    return completeSocialSignIn(&controller_, mode, response);
   };
+  // --- end of social sign-in ---
   services.isPaymentDocPaid = isPaymentDocPaid;
   services.currentRoute = [] { return zym::ZymNavigator::instance().currentRoute(); };
   return services;

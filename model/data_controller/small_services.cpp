@@ -1,5 +1,7 @@
 #include "model/data_controller/small_services.h"
 
+#include "platform/runtime/debug_print.h"
+
 #include <QUrl>
 
 namespace model {
@@ -77,6 +79,19 @@ void AnalyticsSocialLogin::trackSucceeded(const QString& method) {
   method_.reset();
   attemptAtUs_.reset();
   track_(method);
+}
+
+AnalyticsSocialLogin& AnalyticsSocialLogin::shared() {
+  static AnalyticsSocialLogin memory(
+      [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+      },
+      [](const QString& method) {
+        runtime::debugPrint(QStringLiteral("[analytics] login_succeeded method=") + method);
+      });
+  return memory;
 }
 
 }  // namespace model

@@ -37,6 +37,10 @@ class AnalyticsSocialLogin final {
   void trackIfPending();
   void trackSucceeded(const QString& method);
 
+  // The process-wide memory of the sign-in buttons and the central controller: the system
+  // clock, and a report that only writes the debug log while no analytics sink exists.
+  [[nodiscard]] static AnalyticsSocialLogin& shared();
+
  private:
   Clock clock_;
   Track track_;

@@ -310,11 +310,19 @@ TEST_F(ProviderTest, SocialSignInStepsKeepTheTokenAndTurnFailuresIntoAnswers) {
                                {"isAnonymous", false},
                                {"errorCode", 0}});
   });
-  provider->setSaveToken(false);  // social sign-in is kept regardless
-  const auto answer = testsupport::runTask(
+  // Without "Remember me" the session is taken but never stored.
+  provider->setSaveToken(false);
+  auto answer = testsupport::runTask(
       provider->requestSocialMethod("google", "GoogleLogin", {{"code", "oauth-code"}}));
   EXPECT_EQ(answer.errorCode, 0);
   EXPECT_FALSE(provider->isAnonymous());
+  testsupport::spinFor(std::chrono::milliseconds(50));
+  EXPECT_FALSE(credentials->entries().contains(kGroupKey));
+
+  provider->setSaveToken(true);
+  answer = testsupport::runTask(
+      provider->requestSocialMethod("google", "GoogleLogin", {{"code", "oauth-code"}}));
+  EXPECT_EQ(answer.errorCode, 0);
   ASSERT_TRUE(testsupport::waitUntil([&] { return credentials->entries().contains(kGroupKey); }));
 
   const QString before = provider->token();
