@@ -2,8 +2,8 @@
 
 #include "backend/request_body.h"
 
-#include <QRegularExpression>
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>

@@ -19,6 +19,32 @@
 #include <exception>
 
 namespace backend {
+namespace {
+
+QString digitsOf(const QString& text) {
+  QString digits;
+  for (const QChar c : text) {
+    if (c.isDigit()) digits += c;
+  }
+  return digits;
+}
+
+// A user record belongs to a login by its e-mail (any letter case) or its phone's digits.
+bool userRowMatchesLogin(const nlohmann::ordered_json& row, const QString& login) {
+  const auto text = [&row](const char* field) {
+    const auto found = row.find(field);
+    return found != row.end() && found->is_string()
+               ? QString::fromStdString(found->get<std::string>())
+               : QString();
+  };
+  if (login.contains(QLatin1Char('@'))) {
+    return text("email").compare(login, Qt::CaseInsensitive) == 0;
+  }
+  const QString digits = digitsOf(login);
+  return !digits.isEmpty() && digitsOf(text("phone")) == digits;
+}
+
+}  // namespace
 
 namespace {
 
@@ -139,7 +165,27 @@ class LocalBackend::Impl final {
     if (options_.requireAuthorization && !auth_.isValid(AuthApi::tokenOf(request))) {
       return BackendReply::unauthorized();
     }
-    return objects_.handle(request);
+    return objects_.handle(request, userScope(request));
+  }
+
+  // A signed-in session reads its own user record ("/Api/UserItem"), made on first read for a
+  // login that has none; anonymous sessions and other types read every record.
+  ObjectApi::RowScope userScope(const ReceivedRequest& request) {
+    if (request.path != QStringLiteral("/Api/UserItem")) return {};
+    const QString token = AuthApi::tokenOf(request);
+    if (!auth_.isValid(token) || auth_.isAnonymous(token)) return {};
+    const QString login = auth_.loginOf(token).trimmed();
+    if (login.isEmpty()) return {};
+    const auto mine = [login](const nlohmann::ordered_json& row) {
+      return userRowMatchesLogin(row, login);
+    };
+    const auto rows = store_.all(QStringLiteral("UserItem"));
+    if (std::none_of(rows.begin(), rows.end(), mine)) {
+      nlohmann::ordered_json user = nlohmann::ordered_json::object();
+      user[login.contains(QLatin1Char('@')) ? "email" : "phone"] = login.toStdString();
+      objects_.putRecord(QStringLiteral("UserItem"), user);
+    }
+    return mine;
   }
 
   BackendReply serverFunction(const ReceivedRequest& request) {

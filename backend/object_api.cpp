@@ -147,7 +147,7 @@ bool ObjectApi::isObjectPath(const QString& path) {
   return objectPathPattern().match(path).hasMatch();
 }
 
-BackendReply ObjectApi::handle(const ReceivedRequest& request) {
+BackendReply ObjectApi::handle(const ReceivedRequest& request, const RowScope& scope) {
   const QRegularExpressionMatch match = objectPathPattern().match(request.path);
   if (!match.hasMatch()) {
     return BackendReply::error(
@@ -159,7 +159,7 @@ BackendReply ObjectApi::handle(const ReceivedRequest& request) {
   const QString typeName = record_types::typeNameOfEndpoint(match.captured(1));
   const QString action = match.captured(2);
   try {
-    if (action.isEmpty()) return read(typeName, request);
+    if (action.isEmpty()) return read(typeName, request, scope);
     if (action == QLatin1String("Post")) return post(typeName, request);
     if (action == QLatin1String("Delete")) return remove(typeName, request);
     return create(typeName);
@@ -185,7 +185,8 @@ void ObjectApi::setCreateTemplate(const QString& typeName, const Json& fields) {
   createTemplates_.insert(typeName, fields);
 }
 
-BackendReply ObjectApi::read(const QString& typeName, const ReceivedRequest& request) const {
+BackendReply ObjectApi::read(const QString& typeName, const ReceivedRequest& request,
+                             const RowScope& scope) const {
   RequestBody body = readRequestBody(request.body);
   if (!body.ok()) return BackendReply::error(400, body.error);
   if (body.json.is_null()) body.json = Json::object();
@@ -212,6 +213,7 @@ BackendReply ObjectApi::read(const QString& typeName, const ReceivedRequest& req
   std::vector<ReadRow> rows;
   for (Json& json : store_.all(typeName)) {
     if (!showDeleted && isDeleted(json)) continue;
+    if (scope && !scope(json)) continue;
     zym::ZymDataItemPtr record = recordType ? record_types::makeRecord(typeName, json) : nullptr;
     rows.push_back({std::move(json), std::move(record)});
   }

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <QHash>
+
 #include <QString>
+#include <functional>
 
 #include <optional>
 
@@ -26,14 +28,17 @@ class ObjectApi final {
 
   // Whether a path belongs to the object API.
   [[nodiscard]] static bool isObjectPath(const QString& path);
-  [[nodiscard]] BackendReply handle(const ReceivedRequest& request);
+  // Which stored rows a read may see (all when empty).
+  using RowScope = std::function<bool(const nlohmann::ordered_json& row)>;
+  [[nodiscard]] BackendReply handle(const ReceivedRequest& request, const RowScope& scope = {});
 
   // Stores a record as given; a record without an id gets a new one. Returns the id.
   QString putRecord(const QString& typeName, nlohmann::ordered_json record);
   void setCreateTemplate(const QString& typeName, const nlohmann::ordered_json& fields);
 
  private:
-  [[nodiscard]] BackendReply read(const QString& typeName, const ReceivedRequest& request) const;
+  [[nodiscard]] BackendReply read(const QString& typeName, const ReceivedRequest& request,
+                                  const RowScope& scope) const;
   [[nodiscard]] BackendReply post(const QString& typeName, const ReceivedRequest& request);
   [[nodiscard]] BackendReply remove(const QString& typeName, const ReceivedRequest& request);
   [[nodiscard]] BackendReply create(const QString& typeName) const;

@@ -7,6 +7,7 @@
 #include "l10n/language_code.h"
 #include "login/login_widget_new.h"
 #include "model/data_controller/data_controller.h"
+#include "platform/reactive/controller_registry.h"
 #include "platform/routing/navigator.h"
 #include "platform/runtime/fire_and_forget.h"
 #include "services/login_locale_sync.h"
@@ -81,6 +82,11 @@ void ZymLoginPageNew::build(QWidget* logo) {
   }
   LoginFormState::Services services = LoginWidgetNew::providerServices(provider_, params_);
   services.goHome = [] {
+    // The application starts again for the new user: the central controller connects with
+    // the new session and loads its user, then the start rules choose the first screen.
+    if (auto* controller = reactive::ControllerRegistry::instance().find<model::DataController>()) {
+      runtime::fireAndForget(controller->connectAgain());
+    }
     runtime::fireAndForget([]() -> QCoro::Task<> {
       auto replace = zym::ZymNavigator::instance().offAndToPage(QStringLiteral("/"));
       co_await std::move(replace);

@@ -5,13 +5,20 @@
 #include "l10n/app_language.h"
 #include "l10n/language_code.h"
 #include "login/login_page.h"
+#include "login/login_params.h"
+#include "login/login_widget_new.h"
 #include "login/sign_in_installation.h"
+#include "login/social_auth_types.h"
+#include "login/social_login_buttons.h"
+#include "login/social_login_provider.h"
 #include "login/social_login_web_view.h"
+#include "login/zym_social_login_response.h"
 #include "main/navigator_link_pages.h"
 #include "main/start_page.h"
 #include "model/data_controller/cached_data_refresh.h"
 #include "model/data_controller/data_controller.h"
 #include "model/data_controller/link_pages_relay.h"
+#include "model/data_controller/small_services.h"
 #include "model/enums/enum_localization.h"
 #include "observability/boot_stages.h"
 #include "observability/boot_telemetry.h"
@@ -51,6 +58,32 @@ enum_localization::EnumLanguage enumLanguageOf(const QString& code) {
   return enum_localization::lookupLanguage(code);
 }
 
+// The social sign-in buttons of the sign-in page: a press runs that provider's sign-in; a
+// refusal is shown as the sign-in page shows its errors.
+QWidget* socialRow(login::LoginPage* page, std::shared_ptr<zym::ZymDataProvider> provider) {
+  const QString userCountry = services::LinkLanguage::linkCountry().value_or(QString());
+  const QString detectedCountry = QLocale::territoryToCode(QLocale::system().territory());
+  login::SocialLoginButtonsOptions options;
+  options.forbiddenSocials = model::forbiddenSocials(userCountry, detectedCountry);
+  QPointer<login::LoginPage> target(page);
+  return new login::SocialLoginButtons(
+      login::allSocialAuthTypes(), options,
+      [target, provider](std::shared_ptr<login::SocialAuthType> kind) {
+        runtime::fireAndForget([](QPointer<login::LoginPage> page,
+                                  std::shared_ptr<zym::ZymDataProvider> dataProvider,
+                                  std::shared_ptr<login::SocialAuthType> chosen) -> QCoro::Task<> {
+          try {
+            login::SocialLoginProvider social(dataProvider);
+            auto signIn = social.processLogin(chosen, page, login::externalBrowserOpenUrl());
+            const bool signedIn = co_await std::move(signIn);
+            if (signedIn && page) page->form().state().socialSignInSucceeded();
+          } catch (const login::ZymSocialLoginException& refusal) {
+            login::ZymLoginParams::showError(refusal.message());
+          }
+        }(target, provider, std::move(kind)));
+      });
+}
+
 // The screens this version has for the routes of the route table; every other route opens
 // the shared page that says the screen is not available.
 void registerScreens() {
@@ -67,7 +100,8 @@ void registerScreens() {
         return new StartPage(
             entered.name, reactive::ControllerRegistry::instance().find<model::DataController>());
       });
-  for (const char* screen : {"MatchListPage", "DashboardPage", "MainPage"}) {
+  for (const char* screen :
+       {"MatchListPage", "DashboardPage", "MainPage", "FirstStartUserTypePage"}) {
     app_pages::AppPages::registerScreen(
         QString::fromLatin1(screen), [](const routing::Route& entered) {
           return new StartPage(
@@ -82,8 +116,9 @@ void registerScreens() {
         if (!controller) {
           return new app_pages::UnavailablePage(entered.name);
         }
-        // The social sign-in row joins here: page->setSocialRow(<row widget>).
-        return new login::LoginPage(controller->bootProvider());
+        auto* page = new login::LoginPage(controller->bootProvider());
+        page->setSocialRow(socialRow(page, controller->bootProvider()));
+        return page;
       });
   app_pages::AppPages::registerBinding(
       QStringLiteral("LoginPageBinding"),

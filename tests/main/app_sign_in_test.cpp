@@ -39,6 +39,11 @@ class AppSignInTest : public ::testing::Test {
     server_.registerTypes(
         [](zym::ZymDataClient& registry) { model::registerDataTypes(registry, nullptr); });
     server_.addUser(QStringLiteral("+79991234567"), QStringLiteral("Striker9!"));
+    // An organiser whose profile is complete: the start rules open the role's start screen.
+    server_.putRecord(QStringLiteral("UserItem"), {{"phone", "+7 999 123-45-67"},
+                                                   {"email", "striker@example.org"},
+                                                   {"userType", 4},
+                                                   {"languageId", "en"}});
     qputenv("HOME", folder_.path().toLocal8Bit());
     preferences::PreferenceStore::setInstance(
         preferences::PreferenceStore::open(folder_.filePath(QStringLiteral("prefs.sqlite"))));
