@@ -289,6 +289,24 @@ void applyInterceptorsOnError(const std::vector<std::shared_ptr<HttpInterceptor>
                        if (total > 0) progress(sent, total);
                      });
   }
+  if (request.onReceiveProgress || request.maxResponseBytes) {
+    const QPointer<QNetworkReply> guard(reply);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [guard, state, progress = request.onReceiveProgress,
+                      limit = request.maxResponseBytes](qint64 received, qint64 total) {
+                       if (!guard || state->abortedAs) {
+                         return;
+                       }
+                       if (limit && (received > *limit || total > *limit) && !guard->isFinished()) {
+                         state->abortedAs = HttpFailureKind::badResponse;
+                         state->abortCause =
+                             QStringLiteral("The answer is larger than %1 bytes").arg(*limit);
+                         guard->abort();
+                         return;
+                       }
+                       if (progress) progress(received, total > 0 ? total : 0);
+                     });
+  }
   QMetaObject::Connection cancelConnection;
   if (request.cancelHandle) {
     const QPointer<QNetworkReply> guard(reply);
@@ -319,7 +337,9 @@ void applyInterceptorsOnError(const std::vector<std::shared_ptr<HttpInterceptor>
   }
   HttpResponse response = responseOf(reply, statusCode);
   try {
-    response.data = decodeBody(response.body, response.header("Content-Type"), true);
+    if (!request.rawResponse) {
+      response.data = decodeBody(response.body, response.header("Content-Type"), true);
+    }
   } catch (const nlohmann::json::parse_error& e) {
     const HttpFailure failure(HttpFailureKind::badResponse,
                               QStringLiteral("The answer is no readable JSON"), response,
