@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -269,35 +270,36 @@ void SelfUpdater::startInstallAttempt() {
     ask = canShutdown_;
   }
   const UpdateInstaller installer(settings_.installDir, settings_.programName);
-  worker_ = std::thread([this, installer, archive = pendingArchive_, ask = std::move(ask)] {
+  worker_ = std::thread([this, installer, archive = pendingArchive_, staged = stagedDir_,
+                         ask = std::move(ask)]() mutable {
     bool installed = false;
-    bool refused = false;
     QString error;
-    QString staged;
     try {
-      staged = installer.stage(archive);
+      if (staged.isEmpty() || !QFileInfo(staged).isDir()) staged = installer.stage(archive);
       // Without anyone to ask, the program is never shut down for an update.
       if ((ask ? ask() : 0) == 1) {
         installer.swapIn(staged);
         installed = true;
-      } else {
-        refused = true;
       }
     } catch (const std::exception& e) {
       error = QString::fromUtf8(e.what());
     }
-    if (!installed) UpdateInstaller::discard(staged);
+    if (installed || !error.isEmpty()) {
+      if (!installed) UpdateInstaller::discard(staged);
+      staged.clear();
+    }
     // `this` outlives the thread (the destructor joins); a call queued after that is dropped.
     QMetaObject::invokeMethod(
-        this,
-        [this, installed, refused, error] { finishInstallAttempt(installed, refused, error); },
+        this, [this, installed, staged, error] { finishInstallAttempt(installed, staged, error); },
         Qt::QueuedConnection);
   });
 }
 
-void SelfUpdater::finishInstallAttempt(bool installed, bool refusedNow, const QString& error) {
+void SelfUpdater::finishInstallAttempt(bool installed, const QString& stagedDir,
+                                       const QString& error) {
   if (worker_.joinable()) worker_.join();
   installing_.store(false);
+  stagedDir_ = stagedDir;
   if (installed) {
     dropPendingArchive();
     report({UpdateEvent::Kind::beforeQuitForUpdate});
@@ -311,15 +313,16 @@ void SelfUpdater::finishInstallAttempt(bool installed, bool refusedNow, const QS
     reportError(QStringLiteral("the update could not be installed: ") + error);
     return;
   }
-  if (refusedNow) {
-    retryTimer_.start(settings_.installRetryInterval);
-  }
+  // Refused for now: asked again later, with the update already unpacked.
+  retryTimer_.start(settings_.installRetryInterval);
 }
 
 void SelfUpdater::dropPendingArchive() {
   if (!pendingArchive_.isEmpty()) {
     QFile::remove(pendingArchive_);
   }
+  UpdateInstaller::discard(stagedDir_);
+  stagedDir_.clear();
   pendingArchive_.clear();
   pendingVersion_.clear();
 }

@@ -117,7 +117,7 @@ class SelfUpdater final : public QObject, public UpdateLibrary {
   void reportError(const QString& message);
   [[nodiscard]] QCoro::Task<> runCheck();
   void startInstallAttempt();
-  void finishInstallAttempt(bool installed, bool refusedNow, const QString& error);
+  void finishInstallAttempt(bool installed, const QString& stagedDir, const QString& error);
   void dropPendingArchive();
 
   SelfUpdaterSettings settings_;
@@ -127,6 +127,8 @@ class SelfUpdater final : public QObject, public UpdateLibrary {
   bool checking_ = false;
   QString pendingArchive_;
   QString pendingVersion_;
+  // The pending update unpacked beside the install folder, kept while installing is refused.
+  QString stagedDir_;
   QTimer retryTimer_;
   QTimer automaticTimer_;
   std::atomic<bool> automaticChecks_{true};

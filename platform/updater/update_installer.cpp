@@ -7,10 +7,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace updater {
@@ -62,9 +64,34 @@ QByteArray runTar(const QStringList& arguments) {
 }  // namespace
 
 void ProcessRestarter::restart(const QString& program) {
-  const QStringList arguments = QCoreApplication::arguments().mid(1);
-  QProcess::startDetached(program, arguments);
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(QCoreApplication::arguments().mid(1));
+  auto environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(kRestartAfterVariable),
+                     QString::number(QCoreApplication::applicationPid()));
+  process.setProcessEnvironment(environment);
+  process.startDetached();
   QCoreApplication::quit();
+}
+
+void waitForPredecessor(std::chrono::milliseconds limit) {
+  const QByteArray value = qgetenv(kRestartAfterVariable);
+  qunsetenv(kRestartAfterVariable);
+  bool ok = false;
+  const qint64 pid = value.toLongLong(&ok);
+  if (ok && pid > 1) {
+    (void)waitForProcessEnd(pid, limit);
+  }
+}
+
+bool waitForProcessEnd(qint64 pid, std::chrono::milliseconds limit) {
+  const QDeadlineTimer deadline(limit);
+  while (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(50);
+  }
+  return true;
 }
 
 UpdateInstaller::UpdateInstaller(QString installDir, QString requiredEntry)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace updater {
@@ -20,11 +21,23 @@ class Restarter {
   virtual void restart(const QString& program) = 0;
 };
 
-// Starts the program detached with this process's arguments and quits the event loop.
+// Starts the program detached with this process's arguments and quits the event loop. The
+// new process waits for this one to end first (waitForPredecessor), so that it takes over the
+// same instance slot instead of the next free one.
 class ProcessRestarter final : public Restarter {
  public:
   void restart(const QString& program) override;
 };
+
+// The variable through which a restarted program learns which process it waits for.
+inline constexpr char kRestartAfterVariable[] = "ZELVARO_UPDATE_RESTART_AFTER";
+
+// At the very start of the program: when it was started by ProcessRestarter, waits until the
+// process that started it has ended, at most `limit`. Removes the variable either way.
+void waitForPredecessor(std::chrono::milliseconds limit = std::chrono::seconds(15));
+
+// True once the process `pid` no longer exists; false when it still runs after `limit`.
+[[nodiscard]] bool waitForProcessEnd(qint64 pid, std::chrono::milliseconds limit);
 
 // Puts a verified update archive (a .tar.gz whose members are the program folder's
 // contents) in place of the install folder. Blocking; runs on the updater's own thread.

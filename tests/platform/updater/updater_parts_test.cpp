@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <limits>
 
 namespace {
 
@@ -165,6 +168,23 @@ TEST(UpdateInstallerTest, LeavesNothingBehindForArchivesItRefuses) {
               (QStringList{QStringLiteral("app"), QStringLiteral("r.tar.gz")}));
     EXPECT_EQ(updatertest::readFileText(install + QStringLiteral("/program")), "old");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RestartWaitTest, WaitsOnlyForAProcessThatStillRuns) {
+  // The process that started us has ended (no such process): no wait.
+  EXPECT_TRUE(
+      updater::waitForProcessEnd(std::numeric_limits<int>::max() - 1, std::chrono::seconds(5)));
+  // It still runs (this very process): given up after the limit.
+  EXPECT_FALSE(updater::waitForProcessEnd(QCoreApplication::applicationPid(),
+                                          std::chrono::milliseconds(100)));
+
+  qputenv(updater::kRestartAfterVariable, "not a pid");
+  updater::waitForPredecessor(std::chrono::milliseconds(100));
+  EXPECT_FALSE(qEnvironmentVariableIsSet(updater::kRestartAfterVariable));
 }
 
 }  // namespace
