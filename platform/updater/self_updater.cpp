@@ -2,7 +2,9 @@
 #include "platform/runtime/fire_and_forget.h"
 
 #include "platform/http/http_client.h"
+#include "platform/runtime/debug_print.h"
 #include "platform/updater/appcast.h"
+#include "platform/updater/release_version.h"
 #include "platform/updater/update_installer.h"
 #include "platform/updater/update_signature.h"
 
@@ -96,6 +98,17 @@ SelfUpdater::SelfUpdater(SelfUpdaterSettings settings, std::shared_ptr<Restarter
       client_(std::make_unique<http::HttpClient>(http::HttpClientOptions{
           settings_.connectTimeout, settings_.receiveTimeout, std::nullopt})) {
   qRegisterMetaType<updater::UpdateEvent>();
+  installedRelease_ = settings_.installedVersion.section(QLatin1Char('+'), 0, 0);
+  QFile marker(QDir(settings_.installDir).filePath(QString::fromLatin1(kInstalledReleaseFile)));
+  if (marker.open(QIODevice::ReadOnly)) {
+    const QString installed = QString::fromUtf8(marker.read(64)).trimmed();
+    if (compareReleaseVersions(installed, installedRelease_).value_or(0) > 0) {
+      runtime::debugPrint(QStringLiteral("[updater] the program reports %1, but release %2 is "
+                                         "installed: releases up to %2 are not offered")
+                              .arg(installedRelease_, installed));
+      installedRelease_ = installed;
+    }
+  }
   retryTimer_.setSingleShot(true);
   connect(&retryTimer_, &QTimer::timeout, this, &SelfUpdater::retryInstall);
   connect(&automaticTimer_, &QTimer::timeout, this, [this] {
@@ -177,7 +190,7 @@ QCoro::Task<> SelfUpdater::runCheck() {
   }
   std::optional<AppcastItem> update;
   try {
-    update = newestUpdate(parseAppcast(feed), settings_.installedVersion);
+    update = newestUpdate(parseAppcast(feed), installedRelease_);
   } catch (const AppcastError& error) {
     reportError(QString::fromUtf8(error.what()));
     co_return;
@@ -271,11 +284,18 @@ void SelfUpdater::startInstallAttempt() {
   }
   const UpdateInstaller installer(settings_.installDir, settings_.programName);
   worker_ = std::thread([this, installer, archive = pendingArchive_, staged = stagedDir_,
-                         ask = std::move(ask)]() mutable {
+                         version = pendingVersion_, ask = std::move(ask)]() mutable {
     bool installed = false;
     QString error;
     try {
-      if (staged.isEmpty() || !QFileInfo(staged).isDir()) staged = installer.stage(archive);
+      if (staged.isEmpty() || !QFileInfo(staged).isDir()) {
+        staged = installer.stage(archive);
+        QFile marker(QDir(staged).filePath(QString::fromLatin1(kInstalledReleaseFile)));
+        if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            marker.write(version.toUtf8()) < 0) {
+          throw UpdateInstallError("the update's release cannot be noted");
+        }
+      }
       // Without anyone to ask, the program is never shut down for an update.
       if ((ask ? ask() : 0) == 1) {
         installer.swapIn(staged);

@@ -74,6 +74,9 @@ struct SelfUpdaterSettings {
                                                                      QString programName,
                                                                      QString installedVersion);
 
+// The file in the install folder that names the release installed there.
+inline constexpr char kInstalledReleaseFile[] = ".release-version";
+
 // The program's own auto-update library: reads a release feed over HTTPS, downloads the
 // newest release, installs it only when its Ed25519 signature verifies and the
 // can-shut-down callback says yes, then restarts the program. Network work runs on the UI
@@ -121,6 +124,10 @@ class SelfUpdater final : public QObject, public UpdateLibrary {
   void dropPendingArchive();
 
   SelfUpdaterSettings settings_;
+  // The installed release: the program's own version, or the release last installed into
+  // the folder when that is higher (a release whose program reports an older version must
+  // not be offered again and again).
+  QString installedRelease_;
   std::optional<QByteArray> publicKey_;
   std::shared_ptr<Restarter> restarter_;
   std::unique_ptr<http::HttpClient> client_;

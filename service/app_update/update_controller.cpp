@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace service::app_update {
 namespace {
@@ -29,8 +30,10 @@ constexpr std::chrono::seconds kSafetyTick{1};
 constexpr qint64 kAfterSuccessSeconds = 3600;
 constexpr qint64 kAfterFailureSeconds = 600;
 
-std::unique_ptr<UpdateController>& registered() {
-  static std::unique_ptr<UpdateController> controller;
+// Never destroyed at exit: its channels live on the engine's messenger, which is gone by
+// then (only tests reset it, while the messenger still exists).
+UpdateController*& registered() {
+  static UpdateController* controller = nullptr;
   return controller;
 }
 
@@ -65,9 +68,9 @@ std::optional<QUrl> UpdateController::feedUrlFor(const QString& base) {
 
 UpdateController& UpdateController::registerController(engine::BinaryMessenger* messenger,
                                                        std::optional<QUrl> feedUrl) {
-  auto& controller = registered();
+  auto*& controller = registered();
   if (!controller) {
-    controller.reset(new UpdateController(messenger, std::move(feedUrl)));
+    controller = new UpdateController(messenger, std::move(feedUrl));
   }
   if (!controller->registered_) {
     controller->startListening();
@@ -75,12 +78,9 @@ UpdateController& UpdateController::registerController(engine::BinaryMessenger* 
   return *controller;
 }
 
-UpdateController* UpdateController::to() { return registered().get(); }
+UpdateController* UpdateController::to() { return registered(); }
 
-void UpdateController::resetForTesting() {
-  if (registered()) registered()->onClose();
-  registered().reset();
-}
+void UpdateController::resetForTesting() { delete std::exchange(registered(), nullptr); }
 
 UpdateController::UpdateController(engine::BinaryMessenger* messenger, std::optional<QUrl> feedUrl)
     : messenger_(messenger), feedUrl_(std::move(feedUrl)) {
@@ -98,7 +98,7 @@ void UpdateController::startListening() {
     runtime::debugPrint(QStringLiteral(
         "[UpdateController] no release feed set (ZELVARO_UPDATE_FEED_URL): updates are off"));
   }
-  if (messenger_) {
+  if (messenger_ && feedUrl_) {
     library_ = std::make_unique<engine::MethodChannel>(messenger_, kLibraryChannel);
     eventChannel_ = std::make_unique<engine::EventChannel>(messenger_, kLibraryEvents);
     events_ = eventChannel_->listen(QVariant(),
@@ -130,6 +130,7 @@ void UpdateController::handleLibraryEvent(const QVariant& value) {
   if (type == QLatin1String("error")) {
     const QString message = event.value(QStringLiteral("message")).toString();
     lastError.set(message.isEmpty() ? QStringLiteral("update error") : message);
+    runtime::debugPrint(QStringLiteral("[UpdateController] update error: ") + lastError.value());
     downloadProgress.set(0.0);
     status.set(UpdateStatus::error);
   } else if (type == QLatin1String("checking-for-update")) {
@@ -142,6 +143,8 @@ void UpdateController::handleLibraryEvent(const QVariant& value) {
   } else if (type == QLatin1String("update-not-available")) {
     status.set(UpdateStatus::idle);
   } else if (type == QLatin1String("update-downloaded")) {
+    runtime::debugPrint(QStringLiteral(
+        "[UpdateController] update downloaded and verified; installed once nothing is live"));
     downloadProgress.set(1.0);
     status.set(UpdateStatus::readyToInstall);
   } else if (type == QLatin1String("before-quit-for-update")) {

@@ -130,6 +130,17 @@ TEST_F(SelfUpdaterTest, InstallsASignedReleaseAndRestarts) {
   EXPECT_EQ(events_[1].version, QStringLiteral("2.0.0"));
   EXPECT_EQ(events_[1].displayVersion, QStringLiteral("2.0.0 (test)"));
   EXPECT_TRUE(sawEvent(UpdateEvent::Kind::downloadProgress));
+  EXPECT_EQ(readFileText(install_ + QStringLiteral("/.release-version")), "2.0.0");
+
+  // Started again: even if the new program reported the old version, 2.0.0 counts as installed
+  // and is not offered again.
+  updater.reset();
+  events_.clear();
+  auto restarted = makeUpdater(key_.publicKeyBase64());
+  runtime::fireAndForget(restarted->check());
+  ASSERT_TRUE(testsupport::waitUntil(
+      [&] { return sawEvent(UpdateEvent::Kind::updateNotAvailable); }, std::chrono::seconds(20)));
+  EXPECT_EQ(server_.requestCount(kArchivePath), 1);
 }
 
 struct RefusalCase {
