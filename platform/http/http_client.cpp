@@ -336,6 +336,14 @@ void applyInterceptorsOnError(const std::vector<std::shared_ptr<HttpInterceptor>
     throw failure;
   }
   HttpResponse response = responseOf(reply, statusCode);
+  // Also after the fact: an answer that arrived in one piece never reported progress in time.
+  if (request.maxResponseBytes && response.body.size() > *request.maxResponseBytes) {
+    const HttpFailure failure(
+        HttpFailureKind::badResponse,
+        QStringLiteral("The answer is larger than %1 bytes").arg(*request.maxResponseBytes));
+    applyInterceptorsOnError(interceptors, request, failure);
+    throw failure;
+  }
   try {
     if (!request.rawResponse) {
       response.data = decodeBody(response.body, response.header("Content-Type"), true);

@@ -173,7 +173,7 @@ QCoro::Task<> SelfUpdater::runCheck() {
     reportError(QStringLiteral("no https release feed is set"));
     co_return;
   }
-  report({UpdateEvent::Kind::checkingForUpdate});
+  report(UpdateEvent(UpdateEvent::Kind::checkingForUpdate));
 
   http::HttpRequest feedRequest;
   feedRequest.url = settings_.feedUrl;
@@ -196,10 +196,10 @@ QCoro::Task<> SelfUpdater::runCheck() {
     co_return;
   }
   if (!update) {
-    report({UpdateEvent::Kind::updateNotAvailable});
+    report(UpdateEvent(UpdateEvent::Kind::updateNotAvailable));
     co_return;
   }
-  UpdateEvent available{UpdateEvent::Kind::updateAvailable};
+  UpdateEvent available(UpdateEvent::Kind::updateAvailable);
   available.version = update->version;
   available.displayVersion = update->displayVersion;
   report(available);
@@ -232,7 +232,7 @@ QCoro::Task<> SelfUpdater::runCheck() {
   download.maxResponseBytes = update->length.value_or(settings_.maxDownloadBytes);
   download.rawResponse = true;
   download.onReceiveProgress = [this](qint64 received, qint64 total) {
-    UpdateEvent progress{UpdateEvent::Kind::downloadProgress};
+    UpdateEvent progress(UpdateEvent::Kind::downloadProgress);
     progress.received = received;
     progress.total = total;
     report(progress);
@@ -262,7 +262,7 @@ QCoro::Task<> SelfUpdater::runCheck() {
   file.setAutoRemove(false);
   pendingArchive_ = file.fileName();
   pendingVersion_ = update->version;
-  UpdateEvent downloaded{UpdateEvent::Kind::updateDownloaded};
+  UpdateEvent downloaded(UpdateEvent::Kind::updateDownloaded);
   downloaded.version = update->version;
   report(downloaded);
   startInstallAttempt();
@@ -322,7 +322,7 @@ void SelfUpdater::finishInstallAttempt(bool installed, const QString& stagedDir,
   stagedDir_ = stagedDir;
   if (installed) {
     dropPendingArchive();
-    report({UpdateEvent::Kind::beforeQuitForUpdate});
+    report(UpdateEvent(UpdateEvent::Kind::beforeQuitForUpdate));
     if (restarter_) {
       restarter_->restart(QDir(settings_.installDir).filePath(settings_.programName));
     }

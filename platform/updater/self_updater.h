@@ -36,6 +36,9 @@ struct UpdateEvent {
     updateDownloaded,
     beforeQuitForUpdate,
   };
+  UpdateEvent() = default;
+  explicit UpdateEvent(Kind eventKind) : kind(eventKind) {}
+
   Kind kind = Kind::error;
   QString message;         // error
   QString version;         // available

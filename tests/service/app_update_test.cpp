@@ -351,8 +351,8 @@ TEST(UpdateEndToEndTest, InstallsOnlyAfterTheLiveMatchIsOver) {
   server.serve(QStringLiteral("/updates/windows/appcast.xml"),
                {updatertest::appcastFor(QStringLiteral("3.1"), server.baseUrl() + "/r.tar.gz",
                                         key.sign(archive), archive.size()),
-                "application/xml"});
-  server.serve(QStringLiteral("/r.tar.gz"), {archive});
+                "application/xml", std::nullopt});
+  server.serve(QStringLiteral("/r.tar.gz"), {archive, "application/octet-stream", std::nullopt});
 
   engine::ChannelBus bus;
   updater::SelfUpdaterSettings settings;

@@ -42,11 +42,12 @@ class SelfUpdaterTest : public ::testing::Test {
 
   // Serves the archive (as given) under a feed signed over `signedBytes` with `key`.
   void offer(const QByteArray& served, const QByteArray& signature,
-             std::optional<qsizetype> truncateAt = std::nullopt) {
+             std::optional<qsizetype> truncateAt = std::nullopt,
+             std::optional<qsizetype> announced = std::nullopt) {
     server_.serve(kFeedPath, {updatertest::appcastFor(QStringLiteral("2.0.0"),
                                                       server_.baseUrl() + kArchivePath, signature,
-                                                      served.size()),
-                              "application/xml"});
+                                                      announced.value_or(served.size())),
+                              "application/xml", std::nullopt});
     server_.serve(kArchivePath, {served, "application/octet-stream", truncateAt});
   }
 
@@ -146,7 +147,7 @@ TEST_F(SelfUpdaterTest, InstallsASignedReleaseAndRestarts) {
 struct RefusalCase {
   const char* name;
   // What is served and how it is signed.
-  enum class Fault { tampered, wrongKey, truncated, unsigned_, noKeySet } fault;
+  enum class Fault { tampered, wrongKey, truncated, oversized, unsigned_, noKeySet } fault;
   const char* expectedError;
 };
 
@@ -160,6 +161,7 @@ TEST_P(SelfUpdaterRefusalTest, RefusesAndLeavesTheProgramAsItWas) {
   QByteArray signature = key_.sign(archive_);
   QByteArray publicKey = key_.publicKeyBase64();
   std::optional<qsizetype> truncateAt;
+  std::optional<qsizetype> announced;
   switch (fault) {
     case Fault::tampered:
       served[served.size() / 2] = static_cast<char>(served[served.size() / 2] ^ 0x20);
@@ -170,6 +172,11 @@ TEST_P(SelfUpdaterRefusalTest, RefusesAndLeavesTheProgramAsItWas) {
     case Fault::truncated:
       truncateAt = served.size() / 2;
       break;
+    case Fault::oversized:
+      // Larger than the feed announced: the download stops at the announced size.
+      announced = served.size();
+      served += QByteArray(64 * 1024, '\0');
+      break;
     case Fault::unsigned_:
       signature.clear();
       break;
@@ -177,7 +184,7 @@ TEST_P(SelfUpdaterRefusalTest, RefusesAndLeavesTheProgramAsItWas) {
       publicKey.clear();
       break;
   }
-  offer(served, signature, truncateAt);
+  offer(served, signature, truncateAt, announced);
   auto updater = makeUpdater(publicKey);
   std::atomic<int> questions{0};
   updater->setCanShutdownCallback([&questions] {
@@ -203,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"tampered", RefusalCase::Fault::tampered, "signature does not verify"},
         RefusalCase{"wrongKey", RefusalCase::Fault::wrongKey, "signature does not verify"},
         RefusalCase{"truncated", RefusalCase::Fault::truncated, "incomplete"},
+        RefusalCase{"oversized", RefusalCase::Fault::oversized, "larger than"},
         RefusalCase{"unsigned", RefusalCase::Fault::unsigned_, "not signed"},
         RefusalCase{"noKeySet", RefusalCase::Fault::noKeySet, "no valid update key"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -236,7 +244,7 @@ TEST_F(SelfUpdaterTest, ReportsNoUpdateWhenTheFeedOffersNothingNewer) {
   // The installed release and an older one: nothing offered, nothing downloaded.
   server_.serve(kFeedPath, {updatertest::appcastFor(QStringLiteral("1.0.0"),
                                                     server_.baseUrl() + kArchivePath, "", 1),
-                            "application/xml"});
+                            "application/xml", std::nullopt});
   auto updater = makeUpdater(key_.publicKeyBase64());
   runtime::fireAndForget(updater->check());
   ASSERT_TRUE(testsupport::waitUntil(
@@ -247,7 +255,7 @@ TEST_F(SelfUpdaterTest, ReportsNoUpdateWhenTheFeedOffersNothingNewer) {
 }
 
 TEST(UpdateEventTest, TravelsAsAMapAndBack) {
-  UpdateEvent progress{UpdateEvent::Kind::downloadProgress};
+  UpdateEvent progress(UpdateEvent::Kind::downloadProgress);
   progress.received = 5;
   progress.total = 10;
   const auto back = updater::updateEventFromVariant(updater::updateEventToVariant(progress));
