@@ -336,6 +336,21 @@ void applyInterceptorsOnError(const std::vector<std::shared_ptr<HttpInterceptor>
     throw failure;
   }
   HttpResponse response = responseOf(reply, statusCode);
+  // The connection may close before the announced length has arrived; that answer is cut
+  // short, not complete. (A compressed answer announces the compressed length.)
+  const QByteArray announced = response.header("Content-Length");
+  const QByteArray encoding = response.header("Content-Encoding").trimmed().toLower();
+  bool lengthKnown = false;
+  const qint64 announcedLength = announced.trimmed().toLongLong(&lengthKnown);
+  if (lengthKnown && request.method != "HEAD" && (encoding.isEmpty() || encoding == "identity") &&
+      response.body.size() < announcedLength) {
+    const HttpFailure failure(HttpFailureKind::connectionError,
+                              QStringLiteral("The answer ended after %1 of %2 bytes")
+                                  .arg(response.body.size())
+                                  .arg(announcedLength));
+    applyInterceptorsOnError(interceptors, request, failure);
+    throw failure;
+  }
   // Also after the fact: an answer that arrived in one piece never reported progress in time.
   if (request.maxResponseBytes && response.body.size() > *request.maxResponseBytes) {
     const HttpFailure failure(

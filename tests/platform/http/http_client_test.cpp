@@ -133,6 +133,17 @@ TEST(HttpClientTest, KeepsAnswersWithinTheirSizeLimitAsRawBytesAndReportsProgres
   }
 }
 
+TEST(HttpClientTest, AnAnswerCutShortOfItsAnnouncedLengthFails) {
+  RawHttpServer server(answering(
+      {.contentType = "application/octet-stream", .body = QByteArray(1000, 'x'), .sendOnly = 400}));
+  HttpClient client;
+  HttpRequest request = requestTo(server.baseUrl());
+  request.rawResponse = true;
+  const HttpFailure failure = failureOf(client, std::move(request));
+  EXPECT_EQ(failure.kind(), HttpFailureKind::connectionError);
+  EXPECT_EQ(failure.message(), QStringLiteral("The answer ended after 400 of 1000 bytes"));
+}
+
 TEST(HttpClientTest, StatusOutsideSuccessFailsAsBadResponseWithTheAnswer) {
   RawHttpServer server(answering({.status = 404, .body = R"({"message":"gone"})"}));
   HttpClient client;

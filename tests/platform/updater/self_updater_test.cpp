@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"tampered", RefusalCase::Fault::tampered, "signature does not verify"},
         RefusalCase{"wrongKey", RefusalCase::Fault::wrongKey, "signature does not verify"},
-        RefusalCase{"truncated", RefusalCase::Fault::truncated, "incomplete"},
+        RefusalCase{"truncated", RefusalCase::Fault::truncated, "ended after"},
         RefusalCase{"oversized", RefusalCase::Fault::oversized, "larger than"},
         RefusalCase{"unsigned", RefusalCase::Fault::unsigned_, "not signed"},
         RefusalCase{"noKeySet", RefusalCase::Fault::noKeySet, "no valid update key"}),
