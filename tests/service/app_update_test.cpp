@@ -146,6 +146,20 @@ TEST(ClientUpdateTest, OffersReleasesByChannel) {
   }
 }
 
+TEST(ClientUpdateTest, TheRuntimeHoldsNoReleaseCheckAndTellsListenersOnResume) {
+  auto& runtime = service::app_update::ClientUpdateRuntime::instance();
+  EXPECT_FALSE(runtime.hasReleaseCheck());
+  testsupport::runTask(runtime.start());  // completes at once
+  int notified = 0;
+  const auto connection = QObject::connect(
+      &runtime, &service::app_update::ClientUpdateRuntime::changed, [&notified] { ++notified; });
+  runtime.didChangeAppLifecycleState(Qt::ApplicationInactive);
+  EXPECT_EQ(notified, 0);
+  runtime.didChangeAppLifecycleState(Qt::ApplicationActive);
+  EXPECT_EQ(notified, 1);
+  QObject::disconnect(connection);
+}
+
 // --- The controller against a scripted program side --------------------------------------------
 
 class UpdateControllerTest : public ::testing::Test {
