@@ -194,7 +194,7 @@ void runRoot(engine::AppContext* context) {
   runtime::debugPrint(QStringLiteral("[main] runApp with initial=%1").arg(initialRoute));
   BootTelemetry::step(QStringLiteral("main: runApp"));
   observability::UiFreezeTelemetry::start();
-  service::app_update::UpdateController::registerController();
+  service::app_update::UpdateController::registerController(context->messenger());
   BootTelemetry::step(QStringLiteral("main: watchdog and updates"));
 
   const auto options = observability::crashReportOptionsFromEnvironment(

@@ -6,6 +6,11 @@
 
 #include <memory>
 
+namespace updater {
+class SelfUpdater;
+class UpdaterPlugin;
+}  // namespace updater
+
 namespace runner {
 
 // The window that hosts the engine and with it the application.
@@ -26,9 +31,13 @@ class EngineWindow final : public RunnerWindow {
 
  private:
   void releaseEngine();
+  void openSelfUpdater(engine::BinaryMessenger* messenger);
 
   engine::EngineProject project_;
   UpdateHandshake updateHandshake_;
+  // The program's own update library, when no other one was loaded before the window opened.
+  std::unique_ptr<updater::SelfUpdater> selfUpdater_;
+  std::unique_ptr<updater::UpdaterPlugin> updaterPlugin_;
   std::unique_ptr<engine::EngineViewController> controller_;
 };
 

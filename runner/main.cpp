@@ -1,6 +1,7 @@
 #include "runner/engine_window.h"
 
 #include "platform/engine/engine_application.h"
+#include "platform/updater/update_installer.h"
 #include "runner/command_line_arguments.h"
 
 #include <QPoint>
@@ -8,6 +9,9 @@
 
 int main(int argc, char** argv) {
   // Attaching to a parent console and initialising COM are Windows matters; Linux needs neither.
+
+  // Started again after an update: the old program first lets go of its instance slot.
+  updater::waitForPredecessor();
 
   // Before the application object, which removes the arguments Qt understands.
   QStringList arguments = runner::commandLineArguments(argc, argv);

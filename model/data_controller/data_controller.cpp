@@ -20,6 +20,7 @@
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/fire_and_forget.h"
+#include "service/app_update/update_controller.h"
 #include "service/connect_failure_kind.h"
 #include "service/connection_status.h"
 #include "service/network_context.h"
@@ -623,6 +624,10 @@ QCoro::Task<> DataController::_gotoMainPage() {
                           .arg(decision.rule)
                           .arg(decision.route.isEmpty() ? QStringLiteral("(opened by its action)")
                                                         : decision.route));
+  // Update checks start with the first screen, not before: the start itself is never held up.
+  if (auto* updates = service::app_update::UpdateController::to()) {
+    runtime::fireAndForget(updates->ensureStarted());
+  }
   switch (decision.action) {
     case FirstScreenAction::openRoute: {
       auto goStartTask = _goStart(decision.route, wasOffline);

@@ -5,9 +5,11 @@
 namespace model {
 namespace {
 
+// Never destroyed: the controller registry, destroyed at exit after this would be, still
+// uninstalls the controller's handlers from the data controller's destructor.
 DataControllerHandoff::Handlers& handlers() {
-  static DataControllerHandoff::Handlers installed;
-  return installed;
+  static auto* installed = new DataControllerHandoff::Handlers();
+  return *installed;
 }
 
 }  // namespace

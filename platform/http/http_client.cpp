@@ -289,6 +289,24 @@ void applyInterceptorsOnError(const std::vector<std::shared_ptr<HttpInterceptor>
                        if (total > 0) progress(sent, total);
                      });
   }
+  if (request.onReceiveProgress || request.maxResponseBytes) {
+    const QPointer<QNetworkReply> guard(reply);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [guard, state, progress = request.onReceiveProgress,
+                      limit = request.maxResponseBytes](qint64 received, qint64 total) {
+                       if (!guard || state->abortedAs) {
+                         return;
+                       }
+                       if (limit && (received > *limit || total > *limit) && !guard->isFinished()) {
+                         state->abortedAs = HttpFailureKind::badResponse;
+                         state->abortCause =
+                             QStringLiteral("The answer is larger than %1 bytes").arg(*limit);
+                         guard->abort();
+                         return;
+                       }
+                       if (progress) progress(received, total > 0 ? total : 0);
+                     });
+  }
   QMetaObject::Connection cancelConnection;
   if (request.cancelHandle) {
     const QPointer<QNetworkReply> guard(reply);
@@ -318,8 +336,33 @@ void applyInterceptorsOnError(const std::vector<std::shared_ptr<HttpInterceptor>
     throw failure;
   }
   HttpResponse response = responseOf(reply, statusCode);
+  // The connection may close before the announced length has arrived; that answer is cut
+  // short, not complete. (A compressed answer announces the compressed length.)
+  const QByteArray announced = response.header("Content-Length");
+  const QByteArray encoding = response.header("Content-Encoding").trimmed().toLower();
+  bool lengthKnown = false;
+  const qint64 announcedLength = announced.trimmed().toLongLong(&lengthKnown);
+  if (lengthKnown && request.method != "HEAD" && (encoding.isEmpty() || encoding == "identity") &&
+      response.body.size() < announcedLength) {
+    const HttpFailure failure(HttpFailureKind::connectionError,
+                              QStringLiteral("The answer ended after %1 of %2 bytes")
+                                  .arg(response.body.size())
+                                  .arg(announcedLength));
+    applyInterceptorsOnError(interceptors, request, failure);
+    throw failure;
+  }
+  // Also after the fact: an answer that arrived in one piece never reported progress in time.
+  if (request.maxResponseBytes && response.body.size() > *request.maxResponseBytes) {
+    const HttpFailure failure(
+        HttpFailureKind::badResponse,
+        QStringLiteral("The answer is larger than %1 bytes").arg(*request.maxResponseBytes));
+    applyInterceptorsOnError(interceptors, request, failure);
+    throw failure;
+  }
   try {
-    response.data = decodeBody(response.body, response.header("Content-Type"), true);
+    if (!request.rawResponse) {
+      response.data = decodeBody(response.body, response.header("Content-Type"), true);
+    }
   } catch (const nlohmann::json::parse_error& e) {
     const HttpFailure failure(HttpFailureKind::badResponse,
                               QStringLiteral("The answer is no readable JSON"), response,

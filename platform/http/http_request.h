@@ -27,6 +27,13 @@ struct HttpRequest final {
   std::optional<QByteArray> rawBody = std::nullopt;
   // Told the bytes of the body sent so far and their total while the body goes out.
   std::function<void(qint64 sent, qint64 total)> onSendProgress = nullptr;
+  // Told the bytes of the answer received so far and their total (0 when unknown).
+  std::function<void(qint64 received, qint64 total)> onReceiveProgress = nullptr;
+  // Largest answer body accepted; a larger one (announced or received) aborts the call as
+  // badResponse. None: no limit.
+  std::optional<qint64> maxResponseBytes = std::nullopt;
+  // The answer's body is kept as bytes only (no JSON decoding, data stays null): for files.
+  bool rawResponse = false;
   QByteArray contentType = "application/json";
   // Absent: the client's defaults.
   std::optional<std::chrono::milliseconds> connectTimeout = std::nullopt;

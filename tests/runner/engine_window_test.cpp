@@ -101,13 +101,29 @@ TEST(EngineWindowTest, OpeningAgainReplacesTheEngine) {
   ASSERT_NE(window.engine(), nullptr);
   EXPECT_EQ(window.content(), window.engine()->view());
 
-  // The new engine answers on the update channel; no library is loaded, so the answer is no.
+  // The new engine answers on the update channel; the program's own updater is loaded, so
+  // its automatic checks are switched off.
+  ASSERT_NE(updater::loadedUpdateLibrary(), nullptr);
   engine::MethodChannel updates(window.engine()->appContext()->messenger(),
                                 runner::kUpdaterChannel);
   const auto reply = runnertest::callAndWait(updates, QStringLiteral("disableAutomaticChecks"));
   EXPECT_TRUE(reply.isSuccess());
   EXPECT_EQ(reply.value.typeId(), QMetaType::Bool);
-  EXPECT_FALSE(reply.value.toBool());
+  EXPECT_TRUE(reply.value.toBool());
+  EXPECT_FALSE(updater::loadedUpdateLibrary()->automaticCheckForUpdates());
+
+  // The updater's own channel takes only https feeds.
+  engine::MethodChannel library(window.engine()->appContext()->messenger(),
+                                QStringLiteral("zelvaro/updater"));
+  std::optional<engine::MethodReply> feedReply;
+  library.invokeMethod(QStringLiteral("setFeedURL"),
+                       QVariantMap{{QStringLiteral("url"), QStringLiteral("http://plain.test/")}},
+                       [&](engine::MethodReply r) { feedReply = std::move(r); });
+  ASSERT_TRUE(testsupport::waitUntil([&] { return feedReply.has_value(); }));
+  EXPECT_EQ(feedReply->errorCode, QStringLiteral("bad_url"));
+
+  window.close();
+  EXPECT_EQ(updater::loadedUpdateLibrary(), nullptr);
 }
 
 }  // namespace

@@ -92,6 +92,58 @@ TEST(HttpClientTest, DecodesAnswersByContentType) {
   }
 }
 
+TEST(HttpClientTest, KeepsAnswersWithinTheirSizeLimitAsRawBytesAndReportsProgress) {
+  const QByteArray body(1000, 'x');
+  struct Case {
+    const char* name;
+    QByteArray contentType;
+    int chunks;  // more than one: sent chunked, with no total announced
+    std::optional<qint64> limit;
+    bool fails;
+  };
+  const std::vector<Case> cases = {
+      {"announced too large", "application/octet-stream", 1, 999, true},
+      {"streamed too large", "application/octet-stream", 4, 999, true},
+      {"exactly the limit", "application/octet-stream", 1, 1000, false},
+      {"no limit, streamed", "application/octet-stream", 4, std::nullopt, false},
+      {"raw bytes are never read as JSON", "application/json", 1, 1000, false},
+  };
+  for (const Case& c : cases) {
+    RawHttpServer server(
+        answering({.contentType = c.contentType, .body = body, .chunks = c.chunks}));
+    HttpClient client;
+    HttpRequest request = requestTo(server.baseUrl());
+    request.maxResponseBytes = c.limit;
+    request.rawResponse = true;
+    qint64 lastReceived = 0;
+    request.onReceiveProgress = [&lastReceived](qint64 received, qint64) {
+      lastReceived = received;
+    };
+    if (c.fails) {
+      const HttpFailure failure = failureOf(client, std::move(request));
+      EXPECT_EQ(failure.kind(), HttpFailureKind::badResponse) << c.name;
+      EXPECT_TRUE(failure.message().contains(QLatin1String("larger than 999 bytes")))
+          << c.name << ": " << failure.message().toStdString();
+    } else {
+      const HttpResponse response = testsupport::runTask(client.send(std::move(request)));
+      EXPECT_EQ(response.body, body) << c.name;
+      EXPECT_TRUE(response.data.is_null()) << c.name;
+      EXPECT_EQ(lastReceived, body.size()) << c.name;
+    }
+  }
+}
+
+TEST(HttpClientTest, AnAnswerCutShortOfItsAnnouncedLengthFails) {
+  RawHttpServer server(answering(
+      {.contentType = "application/octet-stream", .body = QByteArray(1000, 'x'), .sendOnly = 400}));
+  HttpClient client;
+  HttpRequest request = requestTo(server.baseUrl());
+  request.rawResponse = true;
+  const HttpFailure failure = failureOf(client, std::move(request));
+  EXPECT_EQ(failure.kind(), HttpFailureKind::connectionError);
+  EXPECT_EQ(failure.message(), QStringLiteral("The answer ended after 400 of 1000 bytes"));
+}
+
 TEST(HttpClientTest, StatusOutsideSuccessFailsAsBadResponseWithTheAnswer) {
   RawHttpServer server(answering({.status = 404, .body = R"({"message":"gone"})"}));
   HttpClient client;

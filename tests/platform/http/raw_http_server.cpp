@@ -77,7 +77,7 @@ void RawHttpServer::answer(QTcpSocket* socket, const RawReply& reply) {
   head += "Content-Type: " + reply.contentType + "\r\nConnection: close\r\n";
   if (reply.chunks <= 1) {
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
-    socket->write(head + reply.body);
+    socket->write(head + (reply.sendOnly ? reply.body.left(*reply.sendOnly) : reply.body));
     socket->disconnectFromHost();
     return;
   }

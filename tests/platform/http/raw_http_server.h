@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTcpSocket;
@@ -33,6 +34,8 @@ struct RawReply {
   // Send the body in this many pieces (chunked), one every `chunkInterval`.
   int chunks = 1;
   std::chrono::milliseconds chunkInterval{0};
+  // Announce the whole body but send only this many bytes of it, then close.
+  std::optional<qsizetype> sendOnly = std::nullopt;
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1 for the client's tests: one request per connection.
