@@ -1,0 +1,169 @@
+#include "controls/zym_small_views.h"
+
+#include "controls/control_options.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zym {
+
+ZymRowToColumn::ZymRowToColumn(const QList<QWidget*>& children, int rowMinWidth, QWidget* parent)
+    : QWidget(parent),
+      layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)),
+      rowMinWidth_(rowMinWidth) {
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(10);
+  for (QWidget* child : children) layout_->addWidget(child, 1);
+}
+
+bool ZymRowToColumn::isRow() const { return layout_->direction() == QBoxLayout::LeftToRight; }
+
+void ZymRowToColumn::resizeEvent(QResizeEvent* event) {
+  const bool row = event->size().width() > rowMinWidth_;
+  const QBoxLayout::Direction wanted = row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (layout_->direction() != wanted) layout_->setDirection(wanted);
+  QWidget::resizeEvent(event);
+}
+
+ZymGrid::ZymGrid(const QList<QWidget*>& children, Options options, QWidget* parent)
+    : QWidget(parent), children_(children), options_(options), grid_(new QGridLayout(this)) {
+  grid_->setContentsMargins(0, 0, 0, 0);
+  grid_->setHorizontalSpacing(options_.horizontalGap);
+  grid_->setVerticalSpacing(options_.verticalGap);
+  for (QWidget* child : children_) child->setParent(this);
+  relayout(options_.itemWidth ? 1 : std::max(1, options_.crossAxisCount));
+}
+
+int ZymGrid::columnsFor(int width) const {
+  if (options_.itemWidth && *options_.itemWidth > 0) {
+    return std::max(1, static_cast<int>(std::floor(width / *options_.itemWidth)));
+  }
+  return std::max(1, options_.crossAxisCount);
+}
+
+void ZymGrid::resizeEvent(QResizeEvent* event) {
+  const int wanted = columnsFor(event->size().width());
+  if (wanted != columns_) relayout(wanted);
+  QWidget::resizeEvent(event);
+}
+
+void ZymGrid::relayout(int columns) {
+  for (QWidget* child : children_) grid_->removeWidget(child);
+  qDeleteAll(fillerWidgets_);
+  fillerWidgets_.clear();
+  columns_ = columns;
+  for (int i = 0; i < children_.size(); ++i)
+    grid_->addWidget(children_[i], i / columns, i % columns);
+  const int rest = static_cast<int>(children_.size() % columns);
+  fillers_ = rest == 0 ? 0 : columns - rest;
+  for (int i = 0; i < fillers_; ++i) {
+    auto* filler = new QWidget(this);
+    const int index = static_cast<int>(children_.size()) + i;
+    grid_->addWidget(filler, index / columns, index % columns);
+    fillerWidgets_.append(filler);
+  }
+  for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+ZymDivider::ZymDivider(int height, QMargins margin, std::optional<QColor> color, QWidget* parent)
+    : QWidget(parent), color_(color.value_or(zymtheme().colorSecondary)), margin_(margin) {
+  setFixedHeight(height + margin.top() + margin.bottom());
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ZymDivider::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).marginsRemoved(QMarginsF(margin_));
+  const double radius = std::min(zymtheme().borderRadius, box.height() / 2);
+  QPainterPath path;
+  path.addRoundedRect(box, radius, radius);
+  painter.fillPath(path, color_);
+}
+
+ZymCircle::ZymCircle(QString text, QColor color, QColor borderColor, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), color_(color), border_(borderColor) {
+  setFixedSize(20, 20);
+}
+
+void ZymCircle::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(border_, 1));
+  painter.setBrush(color_);
+  painter.drawEllipse(QRectF(0.5, 0.5, 19, 19));
+  QFont font = painter.font();
+  font.setPixelSize(12);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(rect(), Qt::AlignCenter, text_);
+}
+
+ZymFitText::ZymFitText(const QString& text, QFont font, QWidget* parent)
+    : QLabel(text, parent), base_(std::move(font)) {
+  setFont(base_);
+  setAlignment(Qt::AlignCenter);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize ZymFitText::sizeHint() const {
+  if (text().isEmpty()) return {1, 1};
+  return QLabel::sizeHint();
+}
+
+void ZymFitText::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  fit();
+}
+
+void ZymFitText::fit() {
+  if (text().isEmpty() || width() <= 0) return;
+  const QFontMetricsF metrics(base_);
+  const double natural = metrics.horizontalAdvance(text());
+  scale_ = natural > width() ? width() / natural : 1.0;
+  QFont scaled = base_;
+  const double size = base_.pixelSize() > 0 ? base_.pixelSize() : base_.pointSizeF();
+  const double fitted = std::max(1.0, size * scale_);
+  if (base_.pixelSize() > 0) {
+    scaled.setPixelSize(static_cast<int>(fitted));
+  } else {
+    scaled.setPointSizeF(fitted);
+  }
+  setFont(scaled);
+}
+
+QString ZymListenable::addListener(Listener listener) {
+  QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void ZymListenable::removeListener(const QString& id) {
+  std::erase_if(listeners_, [&id](const auto& entry) { return entry.first == id; });
+}
+
+void ZymListenable::sendNotify() const {
+  // A copy: a listener may remove itself.
+  const auto listeners = listeners_;
+  for (const auto& entry : listeners) {
+    if (entry.second) entry.second();
+  }
+}
+
+QString toString(FootBallCardStyle style) {
+  return style == FootBallCardStyle::yellow ? QStringLiteral("FootBallCardStyle.yellow")
+                                            : QStringLiteral("FootBallCardStyle.red");
+}
+
+QColor cardColor(FootBallCardStyle style) {
+  return style == FootBallCardStyle::yellow ? zymtheme().colorWarning : zymtheme().colorError;
+}
+
+}  // namespace zym

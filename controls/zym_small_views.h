@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QMargins>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QBoxLayout;
+class QGridLayout;
+
+namespace zym {
+
+// Children side by side in equal shares while wider than `rowMinWidth`, else one below the
+// other (exactly `rowMinWidth` wide is a column); 10 apart.
+class ZymRowToColumn final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ZymRowToColumn(const QList<QWidget*>& children, int rowMinWidth = 300,
+                          QWidget* parent = nullptr);
+
+  [[nodiscard]] bool isRow() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QBoxLayout* layout_;
+  int rowMinWidth_;
+};
+
+// Children in rows of `crossAxisCount` columns (or as many `itemWidth` wide columns as fit,
+// at least one), each cell an equal share; the last row is filled with empty cells.
+class ZymGrid final : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    int crossAxisCount = 3;
+    std::optional<double> itemWidth = std::nullopt;
+    int verticalGap = 10;
+    int horizontalGap = 10;
+  };
+
+  explicit ZymGrid(const QList<QWidget*>& children, Options options, QWidget* parent = nullptr);
+
+  // The number of columns for an available width.
+  [[nodiscard]] int columnsFor(int width) const;
+  [[nodiscard]] int columns() const { return columns_; }
+  // Empty cells that fill the last row.
+  [[nodiscard]] int fillerCount() const { return fillers_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void relayout(int columns);
+
+  QList<QWidget*> children_;
+  Options options_;
+  QGridLayout* grid_;
+  QList<QWidget*> fillerWidgets_;
+  int columns_ = 0;
+  int fillers_ = 0;
+};
+
+// A rounded full-width rule in colorSecondary unless given a colour.
+class ZymDivider final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ZymDivider(int height = 1, QMargins margin = QMargins(0, 12, 0, 12),
+                      std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
+
+  [[nodiscard]] QColor color() const { return color_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor color_;
+  QMargins margin_;
+};
+
+// A 20 by 20 round badge with a short black text.
+class ZymCircle final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ZymCircle(QString text, QColor color, QColor borderColor, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+  QColor color_;
+  QColor border_;
+};
+
+// A text that shrinks (never grows) until it fits its space; an empty text is a 1 by 1 box.
+class ZymFitText final : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit ZymFitText(const QString& text, QFont font = {}, QWidget* parent = nullptr);
+
+  [[nodiscard]] double scale() const { return scale_; }
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void fit();
+
+  QFont base_;
+  double scale_ = 1.0;
+};
+
+// Listeners notified together, in the order they were added.
+class ZymListenable {
+ public:
+  using Listener = std::function<void()>;
+
+  virtual ~ZymListenable() = default;
+
+  // Stores the listener under a new id and gives the id.
+  QString addListener(Listener listener);
+  // Removes the listener of that id.
+  void removeListener(const QString& id);
+  void sendNotify() const;
+  [[nodiscard]] std::size_t listenerCount() const { return listeners_.size(); }
+
+ private:
+  std::vector<std::pair<QString, Listener>> listeners_;
+};
+
+enum class FootBallCardStyle { yellow, red };
+
+[[nodiscard]] QString toString(FootBallCardStyle style);
+// The colour of a card: yellow in colorWarning, red in colorError.
+[[nodiscard]] QColor cardColor(FootBallCardStyle style);
+
+}  // namespace zym
