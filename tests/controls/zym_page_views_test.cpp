@@ -1,0 +1,175 @@
+#include "controls/zym_page_views.h"
+#include "controls/control_options.h"
+#include "controls/simple_tabs/zym_simple_tabs.h"
+#include "controls/zym_small_views.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zym {
+namespace {
+
+TEST(LightAppBar, PaddingFollowsWhichIconListsAreFilled) {
+  QWidget icon;
+  const struct {
+    bool left, right;
+    QMargins expected;
+  } cases[] = {{false, false, {20, 0, 10, 0}},
+               {false, true, {20, 0, 12, 0}},
+               {true, false, {12, 0, 0, 0}},
+               {true, true, {12, 0, 12, 0}}};
+  for (const auto& c : cases) {
+    ZymLightAppBar::Options options{.title = QStringLiteral("Matches")};
+    if (c.left) options.leftIcons = {&icon};
+    if (c.right) options.rightIcons = {&icon};
+    EXPECT_EQ(ZymLightAppBar::getPaddings(options), c.expected);
+  }
+  ZymLightAppBar::Options given{.title = QStringLiteral("x"), .padding = QMargins(1, 2, 3, 4)};
+  EXPECT_EQ(ZymLightAppBar::getPaddings(given), QMargins(1, 2, 3, 4));
+}
+
+TEST(LightAppBar, IconWithoutContentIsATappableFortyByFortyBox) {
+  int taps = 0;
+  ZymLigthAppBarIcon icon({.onTap = [&taps] { ++taps; }});
+  EXPECT_EQ(icon.size(), QSize(40, 40));
+  EXPECT_EQ(icon.iconColor(), MaterialColors::c70(zymtheme().colorTertiary));
+  icon.show();
+  QTest::mouseClick(&icon, Qt::LeftButton);
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(BodyWrap, KeepsContentBetweenTheWidthLimitsCentred) {
+  auto* child = new QWidget;
+  BodyWrap body(child);
+  body.resize(1000, 400);
+  body.show();
+  EXPECT_EQ(child->width(), 640);
+  EXPECT_EQ(child->x(), 180);
+  body.resize(200, 400);
+  EXPECT_EQ(child->width(), 320);
+}
+
+TEST(ExpansionPanel, HeaderTapOpensAndClosesTheBody) {
+  auto* body = new QLabel(QStringLiteral("body"));
+  ZymExpansionPanel panel(new QLabel(QStringLiteral("head")), body, Qt::white, Qt::gray);
+  panel.show();
+  EXPECT_FALSE(panel.isExpanded());
+  EXPECT_FALSE(body->isVisible());
+  EXPECT_EQ(panel.arrow()->text(), QStringLiteral("▼"));
+  QTest::mouseClick(panel.header(), Qt::LeftButton);
+  EXPECT_TRUE(panel.isExpanded());
+  EXPECT_TRUE(body->isVisible());
+  EXPECT_EQ(panel.arrow()->text(), QStringLiteral("▲"));
+  QTest::mouseClick(panel.header(), Qt::LeftButton);
+  EXPECT_FALSE(body->isVisible());
+}
+
+std::vector<std::shared_ptr<ZymSimpleTabsTab>> threeTabs(std::vector<QString>* tapped) {
+  std::vector<std::shared_ptr<ZymSimpleTabsTab>> tabs;
+  for (const char* name : {"Events", "Lineups", "Stats"}) {
+    tabs.push_back(std::make_shared<ZymSimpleTabsTab>(
+        QString::fromLatin1(name), [name] { return new QLabel(QString::fromLatin1(name)); },
+        [tapped](ZymSimpleTabsTab& tab) { tapped->push_back(tab.name()); }));
+  }
+  return tabs;
+}
+
+TEST(SimpleTabs, SelectionByNameFallsBackToTheFirstAndNotifiesOnlyOnChange) {
+  std::vector<QString> tapped;
+  EXPECT_THROW(ZymSimpleTabsController({}), std::invalid_argument);
+  ZymSimpleTabsController unknown(threeTabs(&tapped), QStringLiteral("Nope"));
+  EXPECT_EQ(unknown.currentTab().name(), QStringLiteral("Events"));
+
+  ZymSimpleTabsController controller(threeTabs(&tapped), QStringLiteral("Stats"));
+  EXPECT_EQ(controller.currentTab().name(), QStringLiteral("Stats"));
+  QSignalSpy changes(&controller, &ZymSimpleTabsController::changed);
+  controller.setCurrentTabName(QStringLiteral("Events"));
+  EXPECT_EQ(changes.count(), 1);
+  controller.setCurrentTabName(QStringLiteral("Unknown"));  // the first, already current
+  EXPECT_EQ(changes.count(), 1);
+
+  // Tapping the current tab notifies nobody but runs its action.
+  controller.tabs().front()->onTabTap(controller);
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(tapped, std::vector<QString>{QStringLiteral("Events")});
+}
+
+TEST(SimpleTabs, BarAndContentFollowTheController) {
+  std::vector<QString> tapped;
+  ZymSimpleTabsController controller(threeTabs(&tapped));
+  ZymSimpleTabs bar(controller);
+  std::unique_ptr<QWidget> content(controller.getTabContent());
+  bar.resize(300, 40);
+  bar.show();
+  content->show();
+  auto cells = bar.findChildren<QLabel*>(QStringLiteral("zymSimpleTab"));
+  ASSERT_EQ(cells.size(), 3);
+  QTest::mouseClick(cells[1], Qt::LeftButton);
+  EXPECT_EQ(controller.currentTab().name(), QStringLiteral("Lineups"));
+  QCoreApplication::processEvents();
+  bool shown = false;
+  for (const QLabel* label : content->findChildren<QLabel*>()) {
+    shown = shown || (label->text() == QStringLiteral("Lineups") && !label->isHidden());
+  }
+  EXPECT_TRUE(shown);
+}
+
+TEST(SmallViews, GridFillsTheLastRowAndRowToColumnSwitchesAboveItsWidth) {
+  QList<QWidget*> seven;
+  for (int i = 0; i < 7; ++i) seven << new QLabel(QString::number(i));
+  ZymGrid grid(seven, {.crossAxisCount = 3});
+  EXPECT_EQ(grid.columns(), 3);
+  EXPECT_EQ(grid.fillerCount(), 2);
+  ZymGrid byWidth({new QLabel(QStringLiteral("a"))}, {.itemWidth = 500});
+  EXPECT_EQ(byWidth.columnsFor(300), 1);
+  EXPECT_EQ(byWidth.columnsFor(1600), 3);
+
+  ZymRowToColumn flow({new QLabel(QStringLiteral("a")), new QLabel(QStringLiteral("b"))}, 300);
+  flow.resize(300, 100);
+  flow.show();
+  EXPECT_FALSE(flow.isRow()) << "exactly the minimum width is a column";
+  flow.resize(301, 100);
+  EXPECT_TRUE(flow.isRow());
+}
+
+TEST(SmallViews, ListenersRunInOrderAndLeaveByTheirId) {
+  ZymListenable listenable;
+  std::vector<int> calls;
+  const auto listener = [&calls] { calls.push_back(1); };
+  const QString first = listenable.addListener(listener);
+  const QString second = listenable.addListener(listener);
+  listenable.addListener([&calls] { calls.push_back(2); });
+  EXPECT_NE(first, second);
+  listenable.sendNotify();
+  EXPECT_EQ(calls, (std::vector<int>{1, 1, 2}));
+  listenable.removeListener(first);
+  listenable.removeListener(second);
+  calls.clear();
+  listenable.sendNotify();
+  EXPECT_EQ(calls, std::vector<int>{2});
+}
+
+TEST(SmallViews, FitTextShrinksNeverGrowsAndEmptyIsOneByOne) {
+  ZymFitText empty{QString()};
+  EXPECT_EQ(empty.sizeHint(), QSize(1, 1));
+  QFont font;
+  font.setPixelSize(20);
+  ZymFitText text(QStringLiteral("A rather long title of a tournament"), font);
+  text.resize(60, 30);
+  text.show();
+  EXPECT_LT(text.scale(), 1.0);
+  text.resize(2000, 30);
+  EXPECT_DOUBLE_EQ(text.scale(), 1.0);
+  EXPECT_EQ(cardColor(FootBallCardStyle::red), zymtheme().colorError);
+  EXPECT_EQ(toString(FootBallCardStyle::yellow), QStringLiteral("FootBallCardStyle.yellow"));
+}
+
+}  // namespace
+}  // namespace zym
