@@ -1,6 +1,8 @@
 #include "controls/zym_future_progress_exception.h"
 
 #include "controls/widgets/zym_error_widget.h"
+#include "data_framework/controllers/zym_controller_hooks.h"
+#include "data_framework/transport/zym_api_exception.h"
 #include "platform/runtime/debug_print.h"
 #include "platform/runtime/fire_and_forget.h"
 
@@ -14,6 +16,14 @@ QCoro::Task<> display(std::exception_ptr failure, bool showFullError) {
   bool isException = false;
   try {
     std::rethrow_exception(failure);
+  } catch (const ZymApiException& api) {
+    // A failed server call goes to the framework's handler, which start-up may have replaced.
+    const auto& handler = ZymControllerHooks::current().showException;
+    if (handler && !showFullError) {
+      handler(api);
+      co_return;
+    }
+    isException = true;
   } catch (const std::exception&) {
     isException = true;
   } catch (...) {

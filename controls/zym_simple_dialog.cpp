@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -63,6 +64,14 @@ class SimpleDialog final : public routing::ResultDialog {
 
 QCoro::Task<> showZymSimpleDialog(ZymSimpleDialogOptions options, routing::OverlayHost host) {
   const routing::DialogService dialogs(std::move(host));
+  if (!options.child && !options.onConfirm) {
+    // A plain notice: the routing message box with its one OK button.
+    const QStringList buttons(tranControls().controls_ok().toUpper());
+    QString text = options.text.value_or(tranControls().controls_are_you_sure());
+    auto asked = dialogs.ask(QString(), std::move(text), buttons);
+    (void)co_await std::move(asked);
+    co_return;
+  }
   auto shown = dialogs.show(new SimpleDialog(std::move(options)));
   (void)co_await std::move(shown);
 }

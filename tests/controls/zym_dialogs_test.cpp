@@ -4,6 +4,7 @@
 #include "controls/widgets/zym_error_widget.h"
 #include "controls/zym_button.h"
 #include "controls/zym_framework_hooks.h"
+#include "controls/zym_future_progress_exception.h"
 #include "controls/zym_simple_dialog.h"
 #include "data_framework/controllers/zym_controller_hooks.h"
 #include "l10n/app_language.h"
@@ -213,6 +214,26 @@ TEST_F(DialogTest, ThemeOptionsInstallTheHooksOnceAndKeepAReplacedHandler) {
   EXPECT_EQ(dialog->title(), QStringLiteral("ERROR"));
   EXPECT_EQ(dialog->text(), QStringLiteral("Server unreachable"));
   QTest::keyClick(dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  ZymErrorWidget::host() = previous;
+}
+
+TEST_F(DialogTest, AnUnhandledFailureOfAGuardedRunIsShownAfterwardsAndPassedOn) {
+  const ControlOptions theme;  // installs the hooks and the progress window
+  const routing::OverlayHost previous = std::exchange(ZymErrorWidget::host(), host());
+  std::function<QCoro::Task<>()> action = []() -> QCoro::Task<> {
+    throw std::runtime_error("Printer jammed\nat line 3");
+    co_return;
+  };
+  EXPECT_THROW(testsupport::runTask(zymFutureProgressAndException<void>(action)),
+               std::runtime_error);
+  ZymErrorDialog* dialog = nullptr;
+  ASSERT_TRUE(testsupport::waitUntil([&dialog] {
+    return (dialog = openDialogOf<ZymErrorDialog>(QStringLiteral("zymErrorDialog"))) != nullptr;
+  }));
+  EXPECT_EQ(dialog->title(), QStringLiteral("ERROR "));
+  EXPECT_EQ(dialog->text(), QStringLiteral("Printer jammed"));
+  QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
   EXPECT_FALSE(dialog->isVisible());
   ZymErrorWidget::host() = previous;
 }
