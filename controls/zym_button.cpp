@@ -35,6 +35,8 @@ QString toString(ZymButtonStyle style) {
 ZymButton::ZymButton(ZymButtonOptions options, QWidget* parent)
     : QPushButton(parent), options_(std::move(options)) {
   setObjectName(QStringLiteral("zymButton"));
+  // Styled by this property, not the name: callers name their buttons.
+  setProperty("zymButton", true);
   setCursor(Qt::PointingHandCursor);
   setFlat(true);
   build();
@@ -125,12 +127,13 @@ void ZymButton::restyle() {
   const double size = small ? 14 : options_.fontSize.value_or(ControlOptions::kSize14);
   const int weight = options_.fontWeight.value_or(400);
   setStyleSheet(
-      QStringLiteral("QPushButton#zymButton{background-color:%1;border:%2;border-radius:%3px;"
-                     "margin:%4px %5px %6px %7px;padding:0;}"
-                     "QLabel#zymButtonLabel{color:%8;font-size:%9px;font-weight:%10;"
-                     "background:transparent;}"
-                     "QLabel#zymButtonPlus{color:%8;font-size:32px;border-radius:25px;"
-                     "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 %11,stop:1 %12);}")
+      QStringLiteral(
+          "QPushButton[zymButton=\"true\"]{background-color:%1;border:%2;border-radius:%3px;"
+          "margin:%4px %5px %6px %7px;padding:0;}"
+          "QLabel#zymButtonLabel{color:%8;font-size:%9px;font-weight:%10;"
+          "background:transparent;}"
+          "QLabel#zymButtonPlus{color:%8;font-size:32px;border-radius:25px;"
+          "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 %11,stop:1 %12);}")
           .arg(rgba(back), border)
           .arg(radius)
           .arg(margin.top())

@@ -139,6 +139,18 @@ void ZymFitText::fit() {
   setFont(scaled);
 }
 
+ModalBottomSheetTouchLine::ModalBottomSheetTouchLine(QWidget* parent) : QWidget(parent) {
+  setFixedSize(40, 24);
+}
+
+void ModalBottomSheetTouchLine::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(0, 10, 40, 4), 2, 2);
+  painter.fillPath(path, withAlpha(MaterialColors::c100(zymtheme().colorBase), 75));
+}
+
 QString ZymListenable::addListener(Listener listener) {
   QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   listeners_.emplace_back(id, std::move(listener));

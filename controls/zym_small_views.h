@@ -125,6 +125,18 @@ class ZymFitText final : public QLabel {
   double scale_ = 1.0;
 };
 
+// The drag handle at the top of bottom sheets: 40 by 4, fully rounded, white at alpha 75,
+// with 10 above and below.
+class ModalBottomSheetTouchLine final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ModalBottomSheetTouchLine(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
 // Listeners notified together, in the order they were added.
 class ZymListenable {
  public:

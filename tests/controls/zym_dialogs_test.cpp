@@ -13,6 +13,7 @@
 #include "tests/support/scoped_data_context.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -86,6 +87,10 @@ TEST_F(DialogTest, StandardDialogWithDefaultsInEnglishAndRussian) {
     ASSERT_NE(frame.cancelButton(), nullptr);
     EXPECT_EQ(frame.cancelButton()->labelText(), c.cancel);
     EXPECT_EQ(frame.cancelButton()->backgroundColor(), zymtheme().colorGrey);
+    // Drawn so too, whatever the button is named.
+    frame.cancelButton()->resize(200, 50);
+    const QImage drawn = frame.cancelButton()->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, 12)).rgb(), zymtheme().colorGrey.rgb());
     EXPECT_EQ(frame.confirmButton()->labelText(), c.confirm);
   }
 }

@@ -1,8 +1,11 @@
 #include "controls/zym_page_views.h"
 #include "controls/control_options.h"
+#include "controls/dialog/zym_dialog_body.h"
 #include "controls/simple_tabs/zym_simple_tabs.h"
 #include "controls/zym_small_views.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -10,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/event_loop.h"
+
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace zym {
@@ -169,6 +175,46 @@ TEST(SmallViews, FitTextShrinksNeverGrowsAndEmptyIsOneByOne) {
   EXPECT_DOUBLE_EQ(text.scale(), 1.0);
   EXPECT_EQ(cardColor(FootBallCardStyle::red), zymtheme().colorError);
   EXPECT_EQ(toString(FootBallCardStyle::yellow), QStringLiteral("FootBallCardStyle.yellow"));
+}
+
+}  // namespace
+}  // namespace zym
+
+namespace zym {
+namespace {
+
+TEST(DialogBody, WithoutABodyTheControllerRefuses) {
+  ZymDialogBodyController controller;
+  EXPECT_THROW((void)controller.currentContext(), std::logic_error);
+  EXPECT_THROW(testsupport::runTask(controller.openDialog(new QLabel)), std::logic_error);
+  {
+    ZymDialogBody body(new QLabel(QStringLiteral("page")), controller);
+    EXPECT_EQ(controller.currentContext(), &body);
+  }
+  EXPECT_EQ(controller.currentContext(), nullptr) << "the body has left";
+}
+
+TEST(DialogBody, ASheetInsetsTheBodyWhileItIsOpen) {
+  ZymDialogBodyController controller;
+  ZymDialogBody body(new QLabel(QStringLiteral("page")), controller);
+  body.resize(400, 600);
+  body.show();
+  auto done = std::make_shared<bool>(false);
+  auto opened = [](ZymDialogBodyController* c, std::shared_ptr<bool> flag) -> QCoro::Task<> {
+    auto sheet = c->openDialog(new QLabel(QStringLiteral("sheet")));
+    co_await std::move(sheet);
+    *flag = true;
+  }(&controller, done);
+  ASSERT_TRUE(testsupport::waitUntil([&body] { return body.inset() >= 10.0; }));
+  QWidget* sheet = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->objectName() == QStringLiteral("zymBottomSheet"))
+      sheet = widget;
+  }
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_LE(sheet->width(), 320);
+  static_cast<QDialog*>(sheet)->reject();
+  ASSERT_TRUE(testsupport::waitUntil([&] { return *done && body.inset() <= 0.0; }));
 }
 
 }  // namespace

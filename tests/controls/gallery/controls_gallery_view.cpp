@@ -3,10 +3,13 @@
 #include "controls/control_options.h"
 #include "controls/dialog/zym_dialog.h"
 #include "controls/localization/zym_controls_localizations.h"
+#include "controls/simple_tabs/zym_simple_tabs.h"
+#include "controls/widgets/zym_chips.h"
 #include "controls/widgets/zym_error_widget.h"
 #include "controls/widgets/zym_progress_bar.h"
 #include "controls/widgets/zym_snackbar.h"
 #include "controls/zym_button.h"
+#include "controls/zym_page_views.h"
 #include "controls/zym_small_views.h"
 #include "l10n/app_language.h"
 #include "platform/routing/snack_bar.h"
@@ -105,6 +108,34 @@ void ControlsGalleryView::rebuild() {
   bar->place();
   notices->layout()->addWidget(host);
   page->addWidget(notices);
+
+  QGroupBox* frames = section(QStringLiteral("page frame"), page_);
+  frames->layout()->addWidget(new ZymLightAppBar(
+      {.title = texts.controls_column_display(),
+       .leftIcons = {new ZymLigthAppBarIcon({.icon = look->standardIcon(QStyle::SP_ArrowBack)})},
+       .rightIcons = {new ZymLigthAppBarIcon(
+           {.icon = look->standardIcon(QStyle::SP_FileDialogDetailedView)})}}));
+  auto* panel =
+      new ZymExpansionPanel(new QLabel(texts.controls_period_filter()),
+                            new QLabel(texts.controls_select_period()), Qt::white, Qt::lightGray);
+  panel->toggle();
+  frames->layout()->addWidget(panel);
+  std::vector<std::shared_ptr<ZymSimpleTabsTab>> tabs;
+  for (const QString& name :
+       {texts.controls_recent(), texts.controls_favorites(), texts.controls_time()}) {
+    tabs.push_back(std::make_shared<ZymSimpleTabsTab>(name, [name] { return new QLabel(name); }));
+  }
+  auto* tabsController = new ZymSimpleTabsController(std::move(tabs), std::nullopt, page_);
+  frames->layout()->addWidget(new ZymSimpleTabs(*tabsController));
+  frames->layout()->addWidget(tabsController->getTabContent());
+  frames->layout()->addWidget(new ZymMainChips({.text = texts.controls_text_filter(),
+                                                .selected = true,
+                                                .icon = look->standardIcon(QStyle::SP_ArrowDown)}));
+  frames->layout()->addWidget(new ZymMainChips(
+      {.text = texts.controls_period(), .icon = look->standardIcon(QStyle::SP_ArrowDown)}));
+  frames->layout()->addWidget(new HorChipsItem(texts.controls_empty_list(), {}));
+  frames->layout()->addWidget(new ZymText(texts.controls_copy_to_clipboard()));
+  page->addWidget(frames);
 
   QGroupBox* views = section(QStringLiteral("small views"), page_);
   views->layout()->addWidget(
