@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zym {
 namespace {
 
@@ -54,6 +56,7 @@ ZymDialogFrame::ZymDialogFrame(ZymDialogOptions options, QWidget* parent)
   const auto& texts = tranControls();
   setObjectName(QStringLiteral("zymDialog"));
   setMaximumWidth(options_.maxWidth);
+  setMinimumWidth(std::min(options_.maxWidth, static_cast<int>(theme.appMinWidth)));
   const QColor titleBack = options_.titleBackColor.value_or(theme.colorMain);
   const QColor titleText =
       options_.titleTextColor.value_or(QColor::fromRgba(ControlOptions::kDialogTitleText));

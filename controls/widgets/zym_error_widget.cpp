@@ -87,7 +87,7 @@ ZymErrorDialog::ZymErrorDialog(const QString& title, const QString& text, QWidge
   close_ = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QString(), this);
   close_->setObjectName(QStringLiteral("zymErrorClose"));
   close_->setFlat(true);
-  connect(close_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
   top->addWidget(close_);
   column->addLayout(top);
   text_->setObjectName(QStringLiteral("zymErrorText"));

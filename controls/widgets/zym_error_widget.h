@@ -16,7 +16,8 @@ class QPushButton;
 namespace zym {
 
 // The error dialog's window: the title with a close cross, the error text (selectable), and
-// a copy and a share button. Copying confirms itself with a snack bar; the dialog stays.
+// a copy and a share button. Copying confirms itself with a snack bar; the dialog stays
+// open until its cross is pressed.
 class ZymErrorDialog final : public routing::ResultDialog {
   Q_OBJECT
 
@@ -28,6 +29,10 @@ class ZymErrorDialog final : public routing::ResultDialog {
   [[nodiscard]] QPushButton* copyButton() const { return copy_; }
   [[nodiscard]] QPushButton* shareButton() const { return share_; }
   [[nodiscard]] QPushButton* closeButton() const { return close_; }
+
+ public slots:
+  // Only the cross closes the error: Escape, like a click beside it, does nothing.
+  void reject() override {}
 
  private:
   QLabel* title_;

@@ -13,6 +13,8 @@
 #include "tests/support/scoped_data_context.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -219,6 +221,11 @@ TEST_F(DialogTest, ThemeOptionsInstallTheHooksOnceAndKeepAReplacedHandler) {
   EXPECT_EQ(dialog->title(), QStringLiteral("ERROR"));
   EXPECT_EQ(dialog->text(), QStringLiteral("Server unreachable"));
   QTest::keyClick(dialog, Qt::Key_Escape);
+  EXPECT_TRUE(dialog->isVisible()) << "only the cross closes an error";
+  QTest::mouseClick(dialog->copyButton(), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Server unreachable"));
+  EXPECT_TRUE(dialog->isVisible());
+  QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
   EXPECT_FALSE(dialog->isVisible());
   ZymErrorWidget::host() = previous;
 }
