@@ -217,9 +217,10 @@ QSize ZymButton::minimumSizeHint() const {
 }
 
 ZymIconButton::ZymIconButton(QIcon icon, std::function<void()> onPressed,
-                             std::optional<QColor> color, int size, QWidget* parent)
+                             std::optional<QColor> color, int size, QWidget* parent,
+                             const QString& svg)
     : QPushButton(parent),
-      icon_(std::move(icon)),
+      icon_(svg.isEmpty() ? std::move(icon) : QIcon(svg)),
       color_(color.value_or(zymtheme().colorMain)),
       size_(size) {
   setFlat(true);

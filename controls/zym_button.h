@@ -91,13 +91,14 @@ class ZymButton final : public QPushButton {
   QColor background_;
 };
 
-// A round icon without a frame that dims while the pointer is over it.
+// A round icon without a frame that dims while the pointer is over it. A picture file (SVG)
+// given as `svg` is shown instead of the icon.
 class ZymIconButton final : public QPushButton {
   Q_OBJECT
 
  public:
   ZymIconButton(QIcon icon, std::function<void()> onPressed, std::optional<QColor> color = {},
-                int size = 24, QWidget* parent = nullptr);
+                int size = 24, QWidget* parent = nullptr, const QString& svg = {});
 
   [[nodiscard]] double opacity() const { return opacity_; }
 

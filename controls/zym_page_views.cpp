@@ -74,7 +74,9 @@ bool ZymLightAppBar::eventFilter(QObject* watched, QEvent* event) {
 ZymLigthAppBarIcon::ZymLigthAppBarIcon(Options options, QWidget* parent)
     : QWidget(parent),
       options_(std::move(options)),
-      iconColor_(options_.color.value_or(MaterialColors::c70(zymtheme().colorTertiary))) {
+      iconColor_(options_.color.value_or(options_.icon.isNull() && !options_.svg.isEmpty()
+                                             ? zymtheme().colorPrimary
+                                             : MaterialColors::c70(zymtheme().colorTertiary))) {
   setObjectName(QStringLiteral("zymLightAppBarIcon"));
   setCursor(Qt::PointingHandCursor);
   if (options_.builder) {
@@ -112,8 +114,10 @@ void ZymLigthAppBarIcon::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(*options_.borderColor, 1));
     painter.drawPath(path);
   }
-  if (!options_.icon.isNull()) {
-    QPixmap pixmap = options_.icon.pixmap(20, 20);
+  const QIcon shown =
+      options_.icon.isNull() && !options_.svg.isEmpty() ? QIcon(options_.svg) : options_.icon;
+  if (!shown.isNull()) {
+    QPixmap pixmap = shown.pixmap(20, 20);
     QPainter tint(&pixmap);
     tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
     tint.fillRect(pixmap.rect(), iconColor_);

@@ -46,14 +46,17 @@ class ZymLightAppBar final : public QWidget {
   std::function<void()> onTap_;
 };
 
-// An icon button of the light header: 40 by 40, the icon at 20 in colorTertiary.c70 unless
-// coloured, or what `builder` makes. A press reports its global position and size.
+// An icon button of the light header: 40 by 40, the icon at 20 in colorTertiary.c70 (a
+// picture in colorPrimary) unless coloured, or what `builder` makes. A press reports its
+// global position and size.
 class ZymLigthAppBarIcon final : public QWidget {
   Q_OBJECT
 
  public:
   struct Options {
     QIcon icon = {};
+    // A picture file (SVG) used when there is no icon, tinted with the colour.
+    QString svg = {};
     std::function<void()> onTap = {};
     std::function<void(QPointF globalPosition, QSize size)> onTapDown = {};
     std::optional<QColor> color = std::nullopt;

@@ -63,7 +63,17 @@ void ZymSnackbarOverlay::installService(routing::SnackBarService* service) {
 void ZymSnackbarOverlay::show(const ZymSnackbarSpec& spec) {
   routing::SnackBarService& bars = service();
   bars.clear();
-  bars.show(spec.message());
+  const routing::SnackBarMessage message = spec.message();
+  bars.show(message);
+  if (routing::SnackBar* bar = bars.current()) {
+    // The theme's corners: the background is drawn by the style sheet then.
+    bar->setObjectName(QStringLiteral("zymSnackbar"));
+    bar->setStyleSheet(QStringLiteral("QFrame#zymSnackbar{background:%1;border-radius:%2px;}"
+                                      "QLabel{color:%3;background:transparent;}")
+                           .arg(message.background->name(QColor::HexArgb))
+                           .arg(zymtheme().borderRadius)
+                           .arg(message.foreground->name(QColor::HexArgb)));
+  }
 }
 
 void zymSnackbar(ZymSnackbarSpec spec) { ZymSnackbarOverlay::show(spec); }

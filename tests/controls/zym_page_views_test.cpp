@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,6 +52,21 @@ TEST(LightAppBar, IconWithoutContentIsATappableFortyByFortyBox) {
   icon.show();
   QTest::mouseClick(&icon, Qt::LeftButton);
   EXPECT_EQ(taps, 1);
+}
+
+TEST(LightAppBar, APictureIconIsTintedInThePrimaryColour) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("whistle.svg"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+      "<rect width='20' height='20' fill='#000000'/></svg>");
+  file.close();
+  ZymLigthAppBarIcon icon({.svg = path});
+  EXPECT_EQ(icon.iconColor(), zymtheme().colorPrimary);
+  const QImage drawn = icon.grab().toImage();
+  EXPECT_EQ(QColor(drawn.pixel(20, 20)).rgb(), zymtheme().colorPrimary.rgb());
 }
 
 TEST(BodyWrap, KeepsContentBetweenTheWidthLimitsCentred) {
