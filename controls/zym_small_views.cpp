@@ -2,8 +2,11 @@
 
 #include "controls/control_options.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace zym {
 
@@ -137,6 +141,88 @@ void ZymFitText::fit() {
     scaled.setPointSizeF(fitted);
   }
   setFont(scaled);
+}
+
+ZymSlidableItem::ZymSlidableItem(QWidget* child, const QList<QWidget*>& actions, double extentRatio,
+                                 QWidget* parent)
+    : QWidget(parent), child_(child), extentRatio_(extentRatio) {
+  if (!actions.isEmpty()) {
+    pane_ = new QWidget(this);
+    pane_->setObjectName(QStringLiteral("zymSlidableActions"));
+    auto* row = new QHBoxLayout(pane_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (QWidget* action : actions) row->addWidget(action);
+  }
+  child_->setParent(this);
+  child_->raise();
+  if (pane_) {
+    // Drags are read wherever they start on the item.
+    child_->installEventFilter(this);
+    for (QWidget* inner : child_->findChildren<QWidget*>()) inner->installEventFilter(this);
+  }
+  setMinimumHeight(child_->sizeHint().height());
+}
+
+int ZymSlidableItem::extent() const { return static_cast<int>(width() * extentRatio_); }
+
+void ZymSlidableItem::close() {
+  offset_ = 0;
+  place();
+}
+
+void ZymSlidableItem::resizeEvent(QResizeEvent* event) {
+  if (offset_ != 0) offset_ = -extent();
+  place();
+  QWidget::resizeEvent(event);
+}
+
+void ZymSlidableItem::place() {
+  child_->setGeometry(offset_, 0, width(), height());
+  if (pane_) {
+    pane_->setGeometry(width() - extent(), 0, extent(), height());
+    pane_->setVisible(offset_ != 0);
+  }
+}
+
+bool ZymSlidableItem::eventFilter(QObject* watched, QEvent* event) {
+  if (!pane_) return QWidget::eventFilter(watched, event);
+  const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+  if (!mouse) return QWidget::eventFilter(watched, event);
+  const int x = static_cast<int>(mapFromGlobal(mouse->globalPosition()).x());
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      pressX_ = x;
+      pressOffset_ = offset_;
+      dragging_ = false;
+      break;
+    case QEvent::MouseMove:
+      if (pressX_ < 0) break;
+      if (!dragging_ && std::abs(x - pressX_) >= QApplication::startDragDistance()) {
+        // The drag starts here, not where the pointer went down.
+        dragging_ = true;
+        pressX_ = x;
+      }
+      if (dragging_) {
+        offset_ = std::clamp(pressOffset_ + x - pressX_, -extent(), 0);
+        place();
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      if (dragging_) {
+        offset_ = offset_ < -extent() / 2 ? -extent() : 0;
+        place();
+        dragging_ = false;
+        pressX_ = -1;
+        return true;
+      }
+      pressX_ = -1;
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 ModalBottomSheetTouchLine::ModalBottomSheetTouchLine(QWidget* parent) : QWidget(parent) {

@@ -125,6 +125,37 @@ class ZymFitText final : public QLabel {
   double scale_ = 1.0;
 };
 
+// A list item that uncovers its actions, behind it at the end side across `extentRatio` of
+// its width, when it is dragged towards the start; without actions it is the child alone.
+// A drag begins only once the pointer has moved by the drag distance.
+class ZymSlidableItem final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ZymSlidableItem(QWidget* child, const QList<QWidget*>& actions, double extentRatio = 0.18,
+                  QWidget* parent = nullptr);
+
+  [[nodiscard]] bool isOpen() const { return offset_ != 0; }
+  void close();
+  [[nodiscard]] QWidget* actionPane() const { return pane_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void place();
+  [[nodiscard]] int extent() const;
+
+  QWidget* child_;
+  QWidget* pane_ = nullptr;
+  double extentRatio_;
+  int offset_ = 0;  // 0 closed, -extent open
+  int pressX_ = -1;
+  int pressOffset_ = 0;
+  bool dragging_ = false;
+};
+
 // The drag handle at the top of bottom sheets: 40 by 4, fully rounded, white at alpha 75,
 // with 10 above and below.
 class ModalBottomSheetTouchLine final : public QWidget {

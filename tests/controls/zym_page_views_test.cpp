@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +162,32 @@ TEST(SmallViews, GridFillsTheLastRowAndRowToColumnSwitchesAboveItsWidth) {
   EXPECT_FALSE(flow.isRow()) << "exactly the minimum width is a column";
   flow.resize(301, 100);
   EXPECT_TRUE(flow.isRow());
+}
+
+TEST(SmallViews, ASlidableItemUncoversItsActionsWhenDraggedTowardsTheStart) {
+  auto* child = new QLabel(QStringLiteral("Riverside FC"));
+  ZymSlidableItem item(child, {new QLabel(QStringLiteral("Delete"))}, 0.2);
+  item.resize(500, 40);
+  item.show();
+  EXPECT_FALSE(item.isOpen());
+  EXPECT_FALSE(item.actionPane()->isVisible());
+  QTest::mousePress(child, Qt::LeftButton, {}, QPoint(400, 20));
+  for (int x = 390; x >= 250; x -= 10) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, 20), child->mapToGlobal(QPointF(x, 20)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(child, &move);
+  }
+  QTest::mouseRelease(child, Qt::LeftButton, {}, QPoint(250, 20));
+  EXPECT_TRUE(item.isOpen());
+  EXPECT_EQ(child->x(), -100);
+  EXPECT_TRUE(item.actionPane()->isVisible());
+  EXPECT_EQ(item.actionPane()->width(), 100);
+  item.close();
+  EXPECT_EQ(child->x(), 0);
+
+  auto* plain = new QLabel(QStringLiteral("Plain"));
+  ZymSlidableItem still(plain, {});
+  EXPECT_EQ(still.actionPane(), nullptr);
 }
 
 TEST(SmallViews, ListenersRunInOrderAndLeaveByTheirId) {
