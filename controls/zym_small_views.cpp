@@ -6,11 +6,13 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QUuid>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +225,72 @@ bool ZymSlidableItem::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+// One pass of a box blur along rows (horizontal) or columns, edges clamped.
+QImage boxBlur(const QImage& source, int radius, bool horizontal) {
+  if (radius <= 0) return source;
+  QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+  const int width = source.width();
+  const int height = source.height();
+  const int lines = horizontal ? height : width;
+  const int length = horizontal ? width : height;
+  for (int line = 0; line < lines; ++line) {
+    for (int i = 0; i < length; ++i) {
+      int a = 0, r = 0, g = 0, b = 0;
+      for (int k = -radius; k <= radius; ++k) {
+        const int at = std::clamp(i + k, 0, length - 1);
+        const QRgb pixel = horizontal ? source.pixel(at, line) : source.pixel(line, at);
+        a += qAlpha(pixel);
+        r += qRed(pixel);
+        g += qGreen(pixel);
+        b += qBlue(pixel);
+      }
+      const int n = 2 * radius + 1;
+      const QRgb blurred = qRgba(r / n, g / n, b / n, a / n);
+      if (horizontal) {
+        result.setPixel(i, line, blurred);
+      } else {
+        result.setPixel(line, i, blurred);
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+ZymGlass::ZymGlass(QWidget* child, QColor tint, double blurX, double blurY, QWidget* parent)
+    : QWidget(parent), tint_(tint), blurX_(blurX), blurY_(blurY) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(child);
+}
+
+void ZymGlass::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (QWidget* behind = parentWidget()) {
+    QImage backdrop(size(), QImage::Format_ARGB32_Premultiplied);
+    backdrop.fill(Qt::transparent);
+    // The parent's own painting only: drawing its children would draw this view again.
+    behind->render(&backdrop, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    backdrop =
+        boxBlur(boxBlur(backdrop, static_cast<int>(blurX_), true), static_cast<int>(blurY_), false);
+    backdrop_ = backdrop;
+    painter.drawImage(0, 0, backdrop_);
+  }
+  if (tint_.alpha() > 0) {
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    gradient.setColorAt(0, withAlpha(tint_, 25));
+    gradient.setColorAt(1, withAlpha(tint_, 20));
+    painter.fillRect(rect(), gradient);
+  }
+}
+
+QWidget* asGlass(QWidget* view, QColor tint, double blurX, double blurY) {
+  return new ZymGlass(view, tint, blurX, blurY);
 }
 
 ModalBottomSheetTouchLine::ModalBottomSheetTouchLine(QWidget* parent) : QWidget(parent) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QMargins>
@@ -155,6 +156,32 @@ class ZymSlidableItem final : public QWidget {
   int pressOffset_ = 0;
   bool dragging_ = false;
 };
+
+// Frosted glass: what the parent paints behind the view (its own background, without its
+// other children) is blurred, tinted diagonally from `tint` at alpha 25 to alpha 20 (no tint
+// when transparent), and the view drawn over it.
+class ZymGlass final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ZymGlass(QWidget* child, QColor tint, double blurX = 10, double blurY = 10,
+           QWidget* parent = nullptr);
+
+  // The blurred backdrop as last painted.
+  [[nodiscard]] const QImage& backdrop() const { return backdrop_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor tint_;
+  double blurX_;
+  double blurY_;
+  QImage backdrop_;
+};
+
+// `view` behind frosted glass (ZymGlass).
+[[nodiscard]] QWidget* asGlass(QWidget* view, QColor tint, double blurX = 10, double blurY = 10);
 
 // The drag handle at the top of bottom sheets: 40 by 4, fully rounded, white at alpha 75,
 // with 10 above and below.

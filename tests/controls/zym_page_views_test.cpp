@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +189,39 @@ TEST(SmallViews, ASlidableItemUncoversItsActionsWhenDraggedTowardsTheStart) {
   auto* plain = new QLabel(QStringLiteral("Plain"));
   ZymSlidableItem still(plain, {});
   EXPECT_EQ(still.actionPane(), nullptr);
+}
+
+// Black on its left half, white on its right.
+class HalfAndHalf final : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(QRect(0, 0, width() / 2, height()), Qt::black);
+    painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), Qt::white);
+  }
+};
+
+TEST(SmallViews, GlassBlursWhatLiesBehindAndTintsOnlyWithATint) {
+  HalfAndHalf page;
+  page.resize(200, 60);
+  for (const QColor tint : {QColor(Qt::transparent), QColor(Qt::red)}) {
+    QWidget* glass = asGlass(new QWidget, tint, 10, 10);
+    glass->setParent(&page);
+    glass->setGeometry(0, 0, 200, 60);
+    const QImage drawn = glass->grab().toImage();
+    const QImage& backdrop = static_cast<ZymGlass*>(glass)->backdrop();
+    ASSERT_FALSE(backdrop.isNull());
+    const int edge = qGray(backdrop.pixel(100, 30));
+    EXPECT_GT(edge, 40) << "blurred across the edge";
+    EXPECT_LT(edge, 215);
+    const QColor farLeft(drawn.pixel(5, 30));
+    if (tint.alpha() == 0) {
+      EXPECT_EQ(farLeft.rgb(), QColor(Qt::black).rgb()) << "no tint";
+    } else {
+      EXPECT_GT(farLeft.red(), farLeft.green()) << "tinted red";
+    }
+    delete glass;
+  }
 }
 
 TEST(SmallViews, ListenersRunInOrderAndLeaveByTheirId) {
