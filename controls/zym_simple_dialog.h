@@ -41,6 +41,32 @@ struct ZymConfirmDialogOptions final {
 [[nodiscard]] QCoro::Task<QVariant> showZymConfirmDialog(
     ZymConfirmDialogOptions options, routing::OverlayHost host = routing::activeNavigatorHost());
 
+// The confirmation question typed by its answer: the chosen action's result, none for the
+// close cross without onBack and for Escape.
+template <typename T>
+class ZymConfirmDialog final {
+ public:
+  using Action = std::function<T()>;
+
+  [[nodiscard]] QCoro::Task<std::optional<T>> showZymDialog(
+      routing::OverlayHost host, Action onCancel, Action onConfirm, QString text,
+      Action onBack = {}, std::optional<QString> title = std::nullopt) const {
+    const auto wrap = [](Action action) -> std::function<QVariant()> {
+      if (!action) return {};
+      return [action = std::move(action)] { return QVariant::fromValue(action()); };
+    };
+    ZymConfirmDialogOptions options{.text = std::move(text),
+                                    .onConfirm = wrap(std::move(onConfirm)),
+                                    .onCancel = wrap(std::move(onCancel)),
+                                    .onBack = wrap(std::move(onBack)),
+                                    .title = std::move(title)};
+    auto shown = showZymConfirmDialog(std::move(options), std::move(host));
+    const QVariant answer = co_await std::move(shown);
+    if (!answer.isValid()) co_return std::nullopt;
+    co_return answer.template value<T>();
+  }
+};
+
 // The question asked when an edit page with unsaved changes is left: true save, false leave
 // without saving, none stay. Escape does not close it.
 class ZymDialogSaveOrCancel final {

@@ -159,6 +159,38 @@ TEST_F(DialogTest, ConfirmDialogAnswersWithTheChosenActionsResult) {
   }
 }
 
+TEST_F(DialogTest, TypedConfirmDialogGivesTheActionsResultOrNone) {
+  const struct {
+    const char* press;
+    std::optional<bool> expected;
+  } cases[] = {
+      {"zymConfirmOk", true}, {"zymConfirmCancel", false}, {"zymDialogClose", std::nullopt}};
+  for (const auto& c : cases) {
+    auto result = start(ZymConfirmDialog<bool>().showZymDialog(
+        host(), [] { return false; }, [] { return true; }, QStringLiteral("Leave the team?")));
+    auto* frame = openDialogOf<ZymDialogFrame>(QStringLiteral("zymDialog"));
+    ASSERT_NE(frame, nullptr);
+    QTest::mouseClick(frame->findChild<QPushButton*>(QString::fromLatin1(c.press)), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return result->has_value(); }));
+    EXPECT_EQ(result->value(), c.expected) << c.press;
+  }
+  // In Thai the title and Cancel follow the language; OK stays.
+  ASSERT_TRUE(l10n::AppLanguage::setLocale(QLocale(QStringLiteral("th"))));
+  auto result = start(ZymConfirmDialog<bool>().showZymDialog(
+      host(), [] { return false; }, [] { return true; }, QStringLiteral("?")));
+  auto* frame = openDialogOf<ZymDialogFrame>(QStringLiteral("zymDialog"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->titleLabel()->text(),
+            l10n::AppLanguage::current().controls_confirmation_required());
+  EXPECT_EQ(frame->findChild<ZymButton*>(QStringLiteral("zymConfirmCancel"))->labelText(),
+            l10n::AppLanguage::current().cancel());
+  EXPECT_EQ(frame->findChild<ZymButton*>(QStringLiteral("zymConfirmOk"))->labelText(),
+            QStringLiteral("OK"));
+  QTest::keyClick(frame, Qt::Key_Escape);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return result->has_value(); }));
+  EXPECT_EQ(result->value(), std::nullopt);
+}
+
 TEST_F(DialogTest, SimpleDialogWithOnConfirmStaysOpen) {
   int confirmed = 0;
   auto result = start([](int* count, routing::OverlayHost where) -> QCoro::Task<bool> {
