@@ -1,5 +1,7 @@
 #include "controls/control_options.h"
 
+#include "controls/zym_framework_hooks.h"
+
 #include <utility>
 
 namespace zym {
@@ -19,13 +21,7 @@ QFont switchFont(int weight) {
 
 }  // namespace
 
-namespace MaterialColors {
-
-QColor c0(const QColor&) { return QColor(0, 0, 0); }
-
-QColor c100(const QColor&) { return QColor(0xFF, 0xFF, 0xFF); }
-
-}  // namespace MaterialColors
+ControlOptions::ControlOptions() { installZymControlsHooks(); }
 
 ZymSwitchHorizontalStyle ZymSwitchHorizontalStyle::style(const ControlOptions& palette) const {
   const ZymSwitchHorizontalStyle& fallback = palette.zymSwitchHorizontalStyle;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "controls/zym_colors.h"
+
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 
+#include <chrono>
 #include <optional>
 
 namespace zym {
@@ -52,18 +56,23 @@ struct ZymFilterChipsStyle final {
   friend bool operator==(const ZymFilterChipsStyle&, const ZymFilterChipsStyle&) = default;
 };
 
-// Shades of a palette colour.
-namespace MaterialColors {
-// Tone 0 of the colour's tonal palette: black.
-[[nodiscard]] QColor c0(const QColor& color);
-// Tone 100 of the colour's tonal palette: white.
-[[nodiscard]] QColor c100(const QColor& color);
-}  // namespace MaterialColors
+// The border kind of the data-bound inputs.
+enum class TextFormFieldType { outlineInputBorder, underlineInputBorder };
 
-// The palette of the shared controls. One instance is installed for the whole process and
-// read by the controls whenever they build; it is replaced whole, never edited in place.
+// The look shared by the controls and most screens. One instance is installed for the whole
+// process and read by the controls whenever they build; it is replaced whole, never edited
+// in place. Sizes are logical pixels.
 class ControlOptions final {
  public:
+  // Builds the defaults and installs the shared controls' framework hooks where none is
+  // installed yet (installZymControlsHooks).
+  ControlOptions();
+
+  double appMaxWidth = 640;  // widest page content and data table
+  double appMinWidth = 320;  // narrowest page content, dialogs and sheets
+  double borderRadius = 15;  // buttons, inputs, overlays, the snack bar, panels, dividers
+  double sizeH4 = 24;        // heading size of screens
+
   QColor colorMainBack = QColor(0xF3, 0xF5, 0xF7);   // page background
   QColor colorText = QColor(0x1B, 0x1F, 0x24);       // text
   QColor colorModalBack = QColor(0xFF, 0xFF, 0xFF);  // dialogs and menus
@@ -72,9 +81,49 @@ class ControlOptions final {
   QColor colorPrimary = QColor(0x16, 0x6C, 0x2E);    // primary actions: deep pitch green
   QColor colorError = QColor(0xD3, 0x2F, 0x2F);
   QColor colorBase = QColor(0x14, 0x5C, 0x2A);  // chip defaults
+  QColor colorNeutral = QColor::fromRgba(0xFFFFFFFF);
+  QColor colorSuccess = QColor::fromRgba(0xFF1F8A4B);
+  QColor colorWarning = QColor::fromRgba(0xFFC7650A);  // text buttons; yellow cards
+  QColor colorOverlay = QColor::fromRgba(0x96000000);
+  QColor colorMain = QColor::fromRgba(0xFFE9C82D);      // shared buttons, snack bar, pickers
+  QColor colorMainDark = QColor::fromRgba(0xFFC0A322);  // check marks, pickers
+  QColor colorGrey = QColor::fromRgba(0xFF4D4D4D);      // secondary texts
+  QColor colorNormal = QColor::fromRgba(0xFF1DB45F);
+  QColor colorMainText = QColor::fromRgba(0xFF463B0B);  // text and icons on colorMain
+  QColor colorMainLighter = QColor::fromRgba(0xFFFFF5C9);
+  QColor tableHeaderColor = QColor::fromRgba(0xFFC0A322);
+  QColor tableHeaderLinesColor = QColor::fromRgba(0xFFE9C82D);
+
+  QMargins zymButtonMargin = QMargins(5, 5, 5, 5);
   ZymSwitchHorizontalStyle zymSwitchHorizontalStyle = defaultSwitchStyle();
 
-  // The installed palette.
+  QMargins zymInputMargin = QMargins(5, 5, 5, 5);
+  bool zymInputFilled = false;
+  bool zymInputHintAlwaysOnTop = false;
+  TextFormFieldType zymInputOutlineBorderType = TextFormFieldType::underlineInputBorder;
+  QMargins zymInputContentPadding = QMargins(5, 5, 5, 5);
+  QColor zymInputColorLabel = QColor::fromRgba(0xFF000000);
+  QColor zymInputTextColor = QColor::fromRgba(0xFF000000);
+  QColor zymInputColorFilled = QColor::fromRgba(0x00000000);
+  QColor zymInputDynamicListTextColor = QColor::fromRgba(0xFF000000);
+  QColor zymInputDynamicListBackColor = QColor::fromRgba(0xFF000000);
+  QColor zymInputDynamicListBackSelectedColor = QColor::fromRgba(0xFF000000);
+  QColor zymInputHintColor = QColor::fromRgba(0x7A463B0B);
+  QColor zymInputBorderColor = QColor::fromRgba(0x7A463B0B);
+  QColor zymInputBorderActiveColor = QColor::fromRgba(0xFF463B0B);
+  QColor zyminputCloseIconColor = QColor::fromRgba(0xFF463B0B);
+  QColor zyminputCloseIconColorHover = QColor::fromRgba(0x7A463B0B);
+
+  // Fixed values of every theme.
+  static constexpr double kSize36 = 36, kSize32 = 32, kSize28 = 28, kSize20 = 20, kSize18 = 18,
+                          kSize16 = 16, kSize14 = 14, kSize12 = 12, kSize10 = 10, kSize9 = 9;
+  static constexpr double kControlHeight = 40;  // the shared button's default height
+  static constexpr std::chrono::milliseconds kDuration{500};
+  static constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kDialogTitleText = 0xFF212121,
+                        kDivider = 0xFF969696, kLightYellow = 0xFFFFF5C9, kLightLilac = 0xFFF2EFFD,
+                        kDarkOlive = 0xFF463B0B, kGreen = 0xFF1F8A4B, kDarkGrey = 0xFF373737;
+
+  // The installed palette, built with the defaults on first read.
   [[nodiscard]] static const ControlOptions& instance();
   // Installs a palette in place of the current one.
   static void setInstance(ControlOptions options);
@@ -84,5 +133,14 @@ class ControlOptions final {
  private:
   [[nodiscard]] static ZymSwitchHorizontalStyle defaultSwitchStyle();
 };
+
+// The installed theme options (ControlOptions::instance).
+[[nodiscard]] inline const ControlOptions& zymtheme() { return ControlOptions::instance(); }
+
+// `color` with the alpha `alpha` (0..255).
+[[nodiscard]] inline QColor withAlpha(QColor color, int alpha) {
+  color.setAlpha(alpha);
+  return color;
+}
 
 }  // namespace zym

@@ -2,6 +2,7 @@
 
 #include "app_pages/app_pages.h"
 #include "app_pages/unavailable_page.h"
+#include "controls/widgets/zym_error_widget.h"
 #include "l10n/app_language.h"
 #include "l10n/language_code.h"
 #include "login/login_page.h"
@@ -143,6 +144,7 @@ void restoreStartLanguage() {
                              services::LinkLanguage::linkLocale());
   // Code that formats by the default locale follows the application's language.
   QLocale::setDefault(QLocale(l10n::AppLanguage::language().value()));
+  zym::applyZymErrorWidgetTexts(QLocale(l10n::AppLanguage::language().value()));
   enum_localization::setLocalizationSource(
       {.contextLocalization =
            [] { return std::optional(enumLanguageOf(l10n::AppLanguage::language().value())); },
@@ -227,6 +229,7 @@ void ZelvaroApp::chooseLanguage(const QString& code) {
 
 void ZelvaroApp::languageChanged(const QString& code) {
   QLocale::setDefault(QLocale(code));
+  zym::applyZymErrorWidgetTexts(QLocale(code));
   if (languageChoice_) {
     const QSignalBlocker quiet(languageChoice_);
     languageChoice_->setCurrentIndex(languageChoice_->findData(code));

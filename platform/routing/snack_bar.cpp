@@ -1,6 +1,7 @@
 #include "platform/routing/snack_bar.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,7 +13,10 @@ constexpr int kMargin = 12;
 }  // namespace
 
 SnackBar::SnackBar(const SnackBarMessage& message, QWidget* host)
-    : QFrame(host), title_(new QLabel(message.title, this)), text_(new QLabel(message.text, this)) {
+    : QFrame(host),
+      title_(new QLabel(message.title, this)),
+      text_(new QLabel(message.text, this)),
+      maxWidth_(message.maxWidth) {
   setAutoFillBackground(true);
   // An application style sheet may restyle bars whose message left the colours to it.
   setProperty("themeColors", !message.background && !message.foreground);
@@ -25,10 +29,21 @@ SnackBar::SnackBar(const SnackBarMessage& message, QWidget* host)
   title_->setFont(bold);
   title_->setVisible(!message.title.isEmpty());
   text_->setWordWrap(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-  layout->addWidget(title_);
-  layout->addWidget(text_);
+  title_->setAlignment(message.alignment);
+  text_->setAlignment(message.alignment);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  if (!message.icon.isNull()) {
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("snackBarIcon"));
+    icon->setPixmap(message.icon.pixmap(24, 24));
+    row->addWidget(icon);
+    row->addSpacing(kMargin);
+  }
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(title_);
+  texts->addWidget(text_);
+  row->addLayout(texts, 1);
   if (host) {
     host->installEventFilter(this);
   }
@@ -43,9 +58,10 @@ void SnackBar::place() {
   if (!host) {
     return;
   }
-  const int width = qMax(0, host->width() - 2 * kMargin);
+  int width = qMax(0, host->width() - 2 * kMargin);
+  if (maxWidth_) width = qMin(width, *maxWidth_);
   const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-  setGeometry(kMargin, host->height() - height - kMargin, width, height);
+  setGeometry((host->width() - width) / 2, host->height() - height - kMargin, width, height);
   raise();
 }
 

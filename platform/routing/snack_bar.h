@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+#include <optional>
+
 class QLabel;
 
 namespace routing {
@@ -32,6 +34,7 @@ class SnackBar final : public QFrame {
  private:
   QLabel* title_;
   QLabel* text_;
+  std::optional<int> maxWidth_;
 };
 
 }  // namespace routing

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace routing {
@@ -17,6 +19,13 @@ struct SnackBarMessage {
   std::optional<QColor> background;
   std::optional<QColor> foreground;
   std::chrono::milliseconds duration = std::chrono::seconds(3);
+  // Shown before the texts when set.
+  QIcon icon = {};
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  // Run after a click has closed the bar (not when it times out or is replaced).
+  std::function<void()> onTap = {};
+  // The widest the bar gets; centred in a wider host.
+  std::optional<int> maxWidth = std::nullopt;
 };
 
 }  // namespace routing

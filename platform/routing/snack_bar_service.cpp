@@ -48,9 +48,10 @@ void SnackBarService::showNext() {
     }
     const quint64 generation = ++generation_;
     bar_ = new SnackBar(message, host);
-    connect(bar_, &SnackBar::dismissRequested, this, [this, generation] {
+    connect(bar_, &SnackBar::dismissRequested, this, [this, generation, onTap = message.onTap] {
       if (generation == generation_) {
         dismiss();
+        if (onTap) onTap();
       }
     });
     // The host may take the bar with it; the next message then finds a host of its own.
