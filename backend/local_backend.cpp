@@ -169,11 +169,13 @@ class LocalBackend::Impl final {
   }
 
   // A signed-in session reads its own user record ("/Api/UserItem"), made on first read for a
-  // login that has none; anonymous sessions and other types read every record.
+  // login that has none; an anonymous session reads none; a request without a session and
+  // other types read every record.
   ObjectApi::RowScope userScope(const ReceivedRequest& request) {
     if (request.path != QStringLiteral("/Api/UserItem")) return {};
     const QString token = AuthApi::tokenOf(request);
-    if (!auth_.isValid(token) || auth_.isAnonymous(token)) return {};
+    if (!auth_.isValid(token)) return {};
+    if (auth_.isAnonymous(token)) return [](const nlohmann::ordered_json&) { return false; };
     const QString login = auth_.loginOf(token).trimmed();
     if (login.isEmpty()) return {};
     const auto mine = [login](const nlohmann::ordered_json& row) {

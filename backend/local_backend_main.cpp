@@ -1,7 +1,8 @@
 // local_backend: the local server as a program, for trying the application against it.
 //
 //   local_backend [--port 8085] [--database records.sqlite] [--seed seed.json]
-//                 [--code <login>=<code>]... [--require-authorization]
+//                 [--code <login>=<code>]... [--user <login>=<password>]...
+//                 [--require-authorization]
 //
 // The seed file is a JSON map from server type name to a list of records.
 
@@ -75,7 +76,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption requireAuthorization(
       QStringLiteral("require-authorization"),
       QStringLiteral("Refuse object-API calls without a token this server issued."));
-  parser.addOptions({port, database, seed, code, requireAuthorization});
+  const QCommandLineOption user(QStringLiteral("user"),
+                                QStringLiteral("An account: <login>=<password>; may repeat."),
+                                QStringLiteral("login=password"));
+  parser.addOptions({port, database, seed, code, user, requireAuthorization});
   parser.process(app);
 
   backend::LocalBackendOptions options;
@@ -100,6 +104,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     server.setPhoneCode(entry.left(split), entry.mid(split + 1));
+  }
+  for (const QString& entry : parser.values(user)) {
+    const qsizetype split = entry.indexOf(QLatin1Char('='));
+    if (split <= 0) {
+      err << "--user wants <login>=<password>\n";
+      return 2;
+    }
+    server.addUser(entry.left(split), entry.mid(split + 1));
   }
 
   bool portOk = false;

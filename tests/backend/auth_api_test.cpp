@@ -164,5 +164,31 @@ TEST_F(AuthApiTest, ObjectApiNeedsAnIssuedTokenWhenRequired) {
   EXPECT_EQ(http.postJson(objects, json::object(), bearing(token)).status, 401);
 }
 
+// A signed-in session reads its own user record (made on its first read when the login has
+// none); an anonymous session reads none.
+TEST_F(AuthApiTest, TheUserTypeAnswersEachSessionWithItsOwnRecord) {
+  server.putRecord("UserItem", {{"id", "u-1"}, {"email", "Coach@Example.org"}});
+  server.putRecord("UserItem", {{"id", "u-2"}, {"phone", "+7 (999) 000-11-22"}});
+  const QString users = server.baseUrl() + "/Api/UserItem";
+  const auto idsRead = [&](const QString& token) {
+    const HttpResult result = http.postJson(users, json::object(), bearing(token));
+    EXPECT_EQ(result.status, 200);
+    const json answer = result.json();
+    QStringList ids;
+    for (const auto& row : answer.at("results")) {
+      ids << QString::fromStdString(row.value("id", std::string()));
+    }
+    return ids;
+  };
+  EXPECT_EQ(idsRead(server.issueToken(false, "coach@example.org")), QStringList{"u-1"});
+  EXPECT_EQ(idsRead(server.issueToken(false, "+79990001122")), QStringList{"u-2"});
+  EXPECT_TRUE(idsRead(anonymousToken()).isEmpty());
+
+  const QStringList made = idsRead(server.issueToken(false, "new@example.org"));
+  ASSERT_EQ(made.size(), 1);
+  EXPECT_FALSE(made.contains("u-1") || made.contains("u-2"));
+  EXPECT_EQ(server.records("UserItem").size(), 3u);
+}
+
 }  // namespace
 }  // namespace backendtest
