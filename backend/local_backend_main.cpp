@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <functional>
+
 #include <cstdio>
 
 namespace {
@@ -97,22 +99,27 @@ int main(int argc, char** argv) {
   });
 
   if (parser.isSet(seed) && !loadSeed(server, parser.value(seed), err)) return 2;
-  for (const QString& entry : parser.values(code)) {
-    const qsizetype split = entry.lastIndexOf(QLatin1Char('='));
-    if (split <= 0) {
-      err << "--code wants <login>=<code>\n";
-      return 2;
+  // "<login>=<value>" pairs; a login holds no "=" (a code none either, a password may).
+  const auto pairs = [&](const QCommandLineOption& option, const char* wanted, bool lastEquals,
+                         const std::function<void(const QString&, const QString&)>& take) {
+    for (const QString& entry : parser.values(option)) {
+      const qsizetype split =
+          lastEquals ? entry.lastIndexOf(QLatin1Char('=')) : entry.indexOf(QLatin1Char('='));
+      if (split <= 0) {
+        err << "--" << option.names().constFirst() << " wants " << wanted << '\n';
+        return false;
+      }
+      take(entry.left(split), entry.mid(split + 1));
     }
-    server.setPhoneCode(entry.left(split), entry.mid(split + 1));
-  }
-  for (const QString& entry : parser.values(user)) {
-    const qsizetype split = entry.indexOf(QLatin1Char('='));
-    if (split <= 0) {
-      err << "--user wants <login>=<password>\n";
-      return 2;
-    }
-    server.addUser(entry.left(split), entry.mid(split + 1));
-  }
+    return true;
+  };
+  const bool pairsRead =
+      pairs(
+          code, "<login>=<code>", true,
+          [&](const QString& login, const QString& value) { server.setPhoneCode(login, value); }) &&
+      pairs(user, "<login>=<password>", false,
+            [&](const QString& login, const QString& value) { server.addUser(login, value); });
+  if (!pairsRead) return 2;
 
   bool portOk = false;
   const uint portNumber = parser.value(port).toUInt(&portOk);

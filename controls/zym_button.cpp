@@ -1,6 +1,7 @@
 #include "controls/zym_button.h"
 
 #include "controls/control_options.h"
+#include "controls/zym_colors.h"
 #include "controls/zym_future_progress_exception.h"
 #include "platform/runtime/fire_and_forget.h"
 
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int kMaxWidth = 1900;
 constexpr int kMinHeight = 20;
-
-QString rgba(const QColor& color) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg(color.red())
-      .arg(color.green())
-      .arg(color.blue())
-      .arg(color.alpha());
-}
 
 }  // namespace
 
@@ -118,9 +111,9 @@ void ZymButton::restyle() {
   background_ = back;
   const double radius = small ? 5 : options_.borderRadius.value_or(theme.borderRadius);
   QString border = QStringLiteral("none");
-  if (small) border = QStringLiteral("2px solid %1").arg(rgba(theme.colorMain));
+  if (small) border = QStringLiteral("2px solid %1").arg(colorToCssRgba(theme.colorMain));
   if (!small && options_.borderColor) {
-    border = QStringLiteral("2px solid %1").arg(rgba(*options_.borderColor));
+    border = QStringLiteral("2px solid %1").arg(colorToCssRgba(*options_.borderColor));
   }
   const QColor text =
       small || plus ? theme.colorMainText : options_.color.value_or(theme.colorMainText);
@@ -134,16 +127,17 @@ void ZymButton::restyle() {
           "background:transparent;}"
           "QLabel#zymButtonPlus{color:%8;font-size:32px;border-radius:25px;"
           "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 %11,stop:1 %12);}")
-          .arg(rgba(back), border)
+          .arg(colorToCssRgba(back), border)
           .arg(radius)
           .arg(margin.top())
           .arg(margin.right())
           .arg(margin.bottom())
           .arg(margin.left())
-          .arg(rgba(text))
+          .arg(colorToCssRgba(text))
           .arg(size)
           .arg(weight)
-          .arg(rgba(withAlpha(theme.colorMainText, 0)), rgba(withAlpha(theme.colorMainText, 77))));
+          .arg(colorToCssRgba(withAlpha(theme.colorMainText, 0)),
+               colorToCssRgba(withAlpha(theme.colorMainText, 77))));
   if (iconLabel_ && (options_.iconColor || options_.color)) {
     QPixmap pixmap = options_.icon.pixmap(20, 20);
     QPainter painter(&pixmap);

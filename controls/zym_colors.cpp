@@ -149,4 +149,12 @@ QColor b(const QColor& color, int step) {
 
 }  // namespace MaterialColors
 
+QString colorToCssRgba(const QColor& color) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)")
+      .arg(color.red())
+      .arg(color.green())
+      .arg(color.blue())
+      .arg(color.alpha());
+}
+
 }  // namespace zym

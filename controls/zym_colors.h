@@ -20,6 +20,9 @@ namespace zym {
 // The colour as eight lower-case hexadecimal digits AARRGGBB, what stringToColor reads back.
 [[nodiscard]] QString colorToHex(const QColor& color);
 
+// The colour as a style sheet value: "rgba(r,g,b,a)" with the alpha as 0…255.
+[[nodiscard]] QString colorToCssRgba(const QColor& color);
+
 // The WCAG relative luminance of the colour's sRGB components.
 [[nodiscard]] double relativeLuminance(const QColor& color);
 // Black on bright colours (luminance at least 0.5), white otherwise.

@@ -1,6 +1,7 @@
 #include "controls/zym_page_views.h"
 
 #include "controls/control_options.h"
+#include "controls/zym_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,14 +15,6 @@
 
 namespace zym {
 namespace {
-
-QString rgba(const QColor& color) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg(color.red())
-      .arg(color.green())
-      .arg(color.blue())
-      .arg(color.alpha());
-}
 
 QFont defaultTitleFont() {
   QFont font(QStringLiteral("Inter"));
@@ -196,13 +189,13 @@ void ZymExpansionPanel::restyle() {
       QStringLiteral("QWidget#zymExpansionHeader{background:%1;border:2px solid %2;"
                      "border-top-left-radius:%3px;border-top-right-radius:%3px;"
                      "border-bottom-left-radius:%4px;border-bottom-right-radius:%4px;}")
-          .arg(rgba(back_), rgba(border_))
+          .arg(colorToCssRgba(back_), colorToCssRgba(border_))
           .arg(radius)
           .arg(bottom));
   body_->setStyleSheet(
       QStringLiteral("QWidget#zymExpansionBody{border:2px solid %1;border-top:none;"
                      "border-bottom-left-radius:%2px;border-bottom-right-radius:%2px;}")
-          .arg(rgba(border_))
+          .arg(colorToCssRgba(border_))
           .arg(radius));
   body_->setVisible(expanded_);
 }

@@ -1,6 +1,7 @@
 #include "login/login_widget_new.h"
 
 #include "controls/control_options.h"
+#include "controls/zym_colors.h"
 #include "data_framework/provider/zym_data_provider.h"
 #include "login/email_code_validation.h"
 #include "login/login_params.h"
@@ -21,14 +22,6 @@ namespace login {
 namespace {
 
 constexpr int kCardWidth = 345;
-
-QString rgba(const QColor& color) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg(color.red())
-      .arg(color.green())
-      .arg(color.blue())
-      .arg(color.alpha());
-}
 
 QPushButton* linkButton(const QString& text, QWidget* parent) {
   auto* link = new QPushButton(text, parent);
@@ -122,7 +115,7 @@ QWidget* LoginWidgetNew::buildSuccessCard() {
   card->setMaximumWidth(250);
   card->setStyleSheet(QStringLiteral("QFrame#zymLogin\\.success { background: %1; border-radius: "
                                      "20px; }")
-                          .arg(rgba(params_->secondaryColor)));
+                          .arg(zym::colorToCssRgba(params_->secondaryColor)));
   auto* column = new QVBoxLayout(card);
   auto* text = new QLabel(params_->loginSuccessText, card);
   text->setObjectName(QStringLiteral("zymLogin.successText"));
@@ -142,7 +135,8 @@ QWidget* LoginWidgetNew::buildAuthCard() {
   card->setStyleSheet(
       QStringLiteral("QFrame#zymLogin\\.card { background: %1; border-radius: 20px; border: 1px "
                      "solid %2; } QLineEdit { background: %3; border-radius: 8px; padding: 6px; }")
-          .arg(rgba(params_->secondaryColor), rgba(border), rgba(params_->fieldFillColor)));
+          .arg(zym::colorToCssRgba(params_->secondaryColor), zym::colorToCssRgba(border),
+               zym::colorToCssRgba(params_->fieldFillColor)));
   auto* column = new QVBoxLayout(card);
   if (params_->onClose) {
     auto* close = new QToolButton(card);

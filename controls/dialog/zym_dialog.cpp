@@ -3,6 +3,7 @@
 #include "controls/control_options.h"
 #include "controls/localization/zym_controls_localizations.h"
 #include "controls/zym_button.h"
+#include "controls/zym_colors.h"
 #include "controls/zym_small_views.h"
 #include "platform/routing/dialog_service.h"
 #include "platform/runtime/fire_and_forget.h"
@@ -21,14 +22,6 @@
 namespace zym {
 namespace {
 
-QString rgba(const QColor& color) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg(color.red())
-      .arg(color.green())
-      .arg(color.blue())
-      .arg(color.alpha());
-}
-
 QPushButton* titleIcon(const QIcon& icon, const QColor& iconColor, const QColor& plate,
                        QWidget* parent) {
   auto* button = new QPushButton(parent);
@@ -44,7 +37,7 @@ QPushButton* titleIcon(const QIcon& icon, const QColor& iconColor, const QColor&
   button->setStyleSheet(
       QStringLiteral("QPushButton{background:%1;border-radius:10px;margin:5px 3px;padding:5px;"
                      "border:none;}")
-          .arg(rgba(plate)));
+          .arg(colorToCssRgba(plate)));
   return button;
 }
 
@@ -223,7 +216,7 @@ QCoro::Task<> ZymDialog::show(QWidget* child, routing::OverlayHost host, bool /*
   sheet->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   sheet->setStyleSheet(QStringLiteral("QDialog#zymBottomSheet{background:%1;"
                                       "border-top-left-radius:10px;border-top-right-radius:10px;}")
-                           .arg(rgba(zymtheme().colorMainBack)));
+                           .arg(colorToCssRgba(zymtheme().colorMainBack)));
   auto* layout = new QVBoxLayout(sheet);
   layout->setContentsMargins(padding);
   layout->addWidget(child);

@@ -1,6 +1,7 @@
 #include "controls/simple_tabs/zym_simple_tabs.h"
 
 #include "controls/control_options.h"
+#include "controls/zym_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,14 +12,6 @@
 
 namespace zym {
 namespace {
-
-QString rgba(const QColor& color) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg(color.red())
-      .arg(color.green())
-      .arg(color.blue())
-      .arg(color.alpha());
-}
 
 // A label that runs an action when clicked.
 class TabCell final : public QLabel {
@@ -74,8 +67,8 @@ QWidget* ZymSimpleTabsTab::builder(const ZymSimpleTabsStyleMain& style,
   cell->setFont(current ? style.currentFont : style.otherFont);
   cell->setStyleSheet(
       QStringLiteral("QLabel{color:%1;background:%2;border-radius:%3px;margin:%4px;}")
-          .arg(rgba(current ? style.currentText : style.otherText),
-               current ? rgba(style.currentBackground) : QStringLiteral("transparent"))
+          .arg(colorToCssRgba(current ? style.currentText : style.otherText),
+               current ? colorToCssRgba(style.currentBackground) : QStringLiteral("transparent"))
           .arg(style.currentRadius)
           .arg(style.tabPadding));
   return cell;
@@ -143,7 +136,7 @@ ZymSimpleTabs::ZymSimpleTabs(ZymSimpleTabsController& controller, int height, in
   setFixedHeight(height);
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("QWidget#zymSimpleTabs{background:%1;border-radius:%2px;}")
-                    .arg(rgba(style_.barBackground))
+                    .arg(colorToCssRgba(style_.barBackground))
                     .arg(radius_));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);

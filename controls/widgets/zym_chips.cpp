@@ -2,6 +2,7 @@
 
 #include "controls/localization/zym_controls_localizations.h"
 #include "controls/widgets/zym_snackbar.h"
+#include "controls/zym_colors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,14 +17,6 @@
 namespace zym {
 namespace {
 
-QString rgba(const QColor& color) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg(color.red())
-      .arg(color.green())
-      .arg(color.blue())
-      .arg(color.alpha());
-}
-
 QPushButton* cross(const QColor& color, QWidget* parent) {
   auto* button = new QPushButton(QStringLiteral("✕"), parent);
   button->setObjectName(QStringLiteral("zymChipClose"));
@@ -31,7 +24,7 @@ QPushButton* cross(const QColor& color, QWidget* parent) {
   button->setFlat(true);
   button->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;background:transparent;"
                                        "font-size:14px;padding:0 4px;}")
-                            .arg(rgba(color)));
+                            .arg(colorToCssRgba(color)));
   return button;
 }
 
@@ -49,7 +42,7 @@ ZymMainChips::ZymMainChips(Options options, QWidget* parent)
   const QColor border = selected ? *colours.selectedBorder : *colours.unselectedBorder;
   setStyleSheet(QStringLiteral("QWidget#zymMainChips{background:%1;border:1px solid %2;"
                                "border-radius:10px;}")
-                    .arg(rgba(background_), rgba(border)));
+                    .arg(colorToCssRgba(background_), colorToCssRgba(border)));
   if (options_.height) setFixedHeight(*options_.height);
   auto* row = new QHBoxLayout(this);
   QMargins padding = options_.padding;
@@ -61,7 +54,8 @@ ZymMainChips::ZymMainChips(Options options, QWidget* parent)
   QFont font = caption_->font();
   font.setPixelSize(12);
   caption_->setFont(font);
-  caption_->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(rgba(text)));
+  caption_->setStyleSheet(
+      QStringLiteral("color:%1;background:transparent;").arg(colorToCssRgba(text)));
   if (options_.maxWidth) {
     caption_->setMaximumWidth(*options_.maxWidth);
     caption_->setText(
@@ -77,7 +71,8 @@ ZymMainChips::ZymMainChips(Options options, QWidget* parent)
   if (options_.count) {
     auto* count = new QLabel(QString::number(*options_.count), this);
     count->setFont(font);
-    count->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(rgba(text)));
+    count->setStyleSheet(
+        QStringLiteral("color:%1;background:transparent;").arg(colorToCssRgba(text)));
     row->addWidget(count);
   }
   if (withCross) {
@@ -102,7 +97,7 @@ HorChipsItem::HorChipsItem(const QString& text, std::function<void()> onRemove,
   setAttribute(Qt::WA_StyledBackground);
   const ZymFilterChipsStyle colours = style.style();
   setStyleSheet(QStringLiteral("QWidget#horChipsItem{background:%1;border-radius:16px;}")
-                    .arg(rgba(*colours.unselectedBackground)));
+                    .arg(colorToCssRgba(*colours.unselectedBackground)));
   setMaximumWidth(maxWidth);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 8, 10, 8);
@@ -112,8 +107,8 @@ HorChipsItem::HorChipsItem(const QString& text, std::function<void()> onRemove,
   font.setPixelSize(12);
   label->setFont(font);
   label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, qMax(0, maxWidth - 50)));
-  label->setStyleSheet(
-      QStringLiteral("color:%1;background:transparent;").arg(rgba(*colours.unselectedText)));
+  label->setStyleSheet(QStringLiteral("color:%1;background:transparent;")
+                           .arg(colorToCssRgba(*colours.unselectedText)));
   row->addWidget(label, 1);
   close_ = cross(*colours.unselectedText, this);
   connect(close_, &QPushButton::clicked, this, [onRemove = std::move(onRemove)] {
