@@ -60,10 +60,10 @@ void ZymSnackbarOverlay::installService(routing::SnackBarService* service) {
   installed() = service;
 }
 
-void ZymSnackbarOverlay::show(const ZymSnackbarSpec& spec) {
+void ZymSnackbarOverlay::show(const ZymSnackbarSpec& notice) {
   routing::SnackBarService& bars = service();
   bars.clear();
-  const routing::SnackBarMessage message = spec.message();
+  const routing::SnackBarMessage message = notice.message();
   bars.show(message);
   if (routing::SnackBar* bar = bars.current()) {
     // The theme's corners: the background is drawn by the style sheet then.
@@ -76,6 +76,6 @@ void ZymSnackbarOverlay::show(const ZymSnackbarSpec& spec) {
   }
 }
 
-void zymSnackbar(ZymSnackbarSpec spec) { ZymSnackbarOverlay::show(spec); }
+void zymSnackbar(ZymSnackbarSpec notice) { ZymSnackbarOverlay::show(notice); }
 
 }  // namespace zym

@@ -40,7 +40,7 @@ class ZymSnackbarOverlay final {
  public:
   ZymSnackbarOverlay() = delete;
 
-  static void show(const ZymSnackbarSpec& spec);
+  static void show(const ZymSnackbarSpec& notice);
   // The service that shows the notices: the program's own (over the active navigator)
   // unless one is installed; an installed one must outlive its use. Null restores the
   // program's own.
@@ -50,7 +50,7 @@ class ZymSnackbarOverlay final {
 
 // Shows a short notice at the bottom of the window: the title over the text, and the type's
 // icon before them. It closes after `duration` or on a click (which then runs `onTap`).
-void zymSnackbar(ZymSnackbarSpec spec);
+void zymSnackbar(ZymSnackbarSpec notice);
 inline void zymSnackbar(const QString& text) { zymSnackbar(ZymSnackbarSpec{text}); }
 
 }  // namespace zym

@@ -101,10 +101,10 @@ void ControlsGalleryView::rebuild() {
   QGroupBox* notices = section(QStringLiteral("zymSnackbar"), page_);
   auto* host = new QWidget;
   host->setMinimumHeight(80);
-  ZymSnackbarSpec spec{.text = texts.controls_cell_data_copied(),
+  ZymSnackbarSpec notice{.text = texts.controls_cell_data_copied(),
                        .title = texts.controls_cell_data(),
                        .type = ZymSnarkBarType::info};
-  auto* bar = new routing::SnackBar(spec.message(), host);
+  auto* bar = new routing::SnackBar(notice.message(), host);
   bar->place();
   notices->layout()->addWidget(host);
   page->addWidget(notices);
