@@ -15,10 +15,10 @@ class QToolButton;
 namespace zym {
 
 struct ZymCheckBoxOptions final {
-  std::optional<QColor> checkColor;  // unset: colorMainDark
+  std::optional<QColor> checkColor = std::nullopt;  // unset: colorMainDark
   bool disabled = false;
   int height = 44;
-  std::optional<int> width;
+  std::optional<int> width = std::nullopt;
   QMargins margin = QMargins(0, 0, 0, 10);
   // Draws a radio button and never toggles by itself.
   bool radio = false;
@@ -52,7 +52,7 @@ class ZymCheckBox final : public QWidget {
  private:
   void draw();
 
-  std::function<void(bool)> onPressed_;
+  std::function<void(bool)> onPressed_ = {};
   ZymCheckBoxOptions options_;
   bool boxValue_;
   bool shown_;
@@ -66,10 +66,10 @@ class ZymTextInput final : public QWidget {
 
  public:
   struct Options final {
-    std::optional<QString> label;  // shown in capitals inside the empty field
-    QString value;
-    std::function<void(const QString&)> onChanged;
-    std::optional<int> maxLines;
+    std::optional<QString> label = std::nullopt;  // shown in capitals inside the empty field
+    QString value = {};
+    std::function<void(const QString&)> onChanged = {};
+    std::optional<int> maxLines = std::nullopt;
     Qt::Alignment textAlign = Qt::AlignLeft;
     double fontSize = 16;
     QMargins margin = QMargins(0, 10, 0, 5);

@@ -2,6 +2,7 @@
 
 #include "controls/control_options.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -173,6 +174,15 @@ ZymPopUp::ZymPopUp(ZymPopUpOptions options, QWidget* parent)
     layout->addWidget(options_.contentBottom);
     column->addWidget(bottom);
   }
+  for (QWidget* child : findChildren<QWidget*>()) {
+    QEvent attached(attachedEventType());
+    QCoreApplication::sendEvent(child, &attached);
+  }
+}
+
+QEvent::Type ZymPopUp::attachedEventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
 }
 
 ZymPopUp* ZymPopUp::of(QWidget* inside) {

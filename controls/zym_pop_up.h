@@ -3,6 +3,7 @@
 #include "platform/routing/result_dialog.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QIcon>
 #include <QMargins>
 #include <QString>
@@ -25,30 +26,30 @@ class ZymBaseController;
 using ZymBeforeConfirmCheck = std::shared_ptr<const std::function<void()>>;
 
 struct ZymPopUpOptions final {
-  QString title;
-  QString title2;
-  std::optional<QString> text;
-  std::optional<QString> hint;
+  QString title = {};
+  QString title2 = {};
+  std::optional<QString> text = std::nullopt;
+  std::optional<QString> hint = std::nullopt;
   QMargins margin = QMargins(10, 10, 10, 10);
-  std::function<void()> onCancel;
-  std::function<void()> onConfirm;
+  std::function<void()> onCancel = {};
+  std::function<void()> onConfirm = {};
   bool popOnConfirm = true;
-  std::function<std::vector<QWidget*>()> getContent;
+  std::function<std::vector<QWidget*>()> getContent = {};
   QWidget* contentTop = nullptr;  // wins over getContent
-  std::vector<QWidget*> contentSecondary;
+  std::vector<QWidget*> contentSecondary = {};
   QWidget* contentBottom = nullptr;
-  std::optional<int> height;
-  std::optional<int> maxheight;
-  std::optional<int> width;
+  std::optional<int> height = std::nullopt;
+  std::optional<int> maxheight = std::nullopt;
+  std::optional<int> width = std::nullopt;
   bool hideBackButton = false;
   bool hideCheckButton = false;
   bool showCloseButton = false;
   bool disableScroll = false;
-  std::optional<QIcon> customIcon;
-  std::function<void()> customIconOnTap;
+  std::optional<QIcon> customIcon = std::nullopt;
+  std::function<void()> customIconOnTap = {};
   // Unset: colorText and colorMainText of the theme options.
-  std::optional<QColor> textColor;
-  std::optional<QColor> titleColor;
+  std::optional<QColor> textColor = std::nullopt;
+  std::optional<QColor> titleColor = std::nullopt;
 };
 
 // The modal frame of the shared controls: a header (back, title, confirm or close) over the
@@ -69,6 +70,9 @@ class ZymPopUp : public routing::ResultDialog {
   // The confirm button stays active whatever the flag; kept for the pickers that call it.
   static void setConfirmEnabled(QWidget* inside, bool enabled);
   [[nodiscard]] static ZymPopUp* of(QWidget* inside);
+  // Sent to every widget of the content once the frame is built, so that content can
+  // register its checks (it may have been parented before the frame existed).
+  [[nodiscard]] static QEvent::Type attachedEventType();
 
   [[nodiscard]] bool confirm();
   [[nodiscard]] QToolButton* backButton() const { return back_; }

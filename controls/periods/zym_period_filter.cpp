@@ -1,6 +1,7 @@
 #include "controls/periods/zym_period_filter.h"
 
 #include "controls/control_options.h"
+#include "controls/periods/zym_time_picker.h"
 #include "controls/zym_check_box.h"
 #include "controls/zym_user_date.h"
 #include "data_framework/controllers/zym_base_controller.h"
@@ -48,13 +49,6 @@ ZymPeriod clonePeriod(const ZymPeriod& period) {
   out.endDate = period.endDate;
   out.type = period.type;
   return out;
-}
-
-std::optional<DateTime> parseTimeText(const QString& text) {
-  const ZymUserDate& ud = ZymUserDate::instance;
-  const QString trimmed = text.trimmed();
-  if (auto strict = ud.tryParseTime(trimmed)) return strict;
-  return ud.tryParseLooseTime(trimmed);
 }
 
 }  // namespace
@@ -142,22 +136,20 @@ ZymPeriodFilterContent::ZymPeriodFilterContent(ZymPeriodFilterContentOptions opt
   beginDate_ = dateField(true);
   endDate_ = dateField(false);
   const auto timeField = [this](bool begin) {
-    auto* field = new QLineEdit(this);
-    field->setFixedWidth(92);
-    field->setAlignment(Qt::AlignCenter);
-    connect(field, &QLineEdit::editingFinished, this, [this, field, begin] {
-      const auto time = parseTimeText(field->text());
-      if (!time) {
-        rebuild();
-        return;
-      }
-      if (begin) {
-        setBeginTime(*time);
-      } else {
-        setEndTime(*time);
-      }
-    });
-    return field;
+    const DateTime& holder = begin ? beginTimeHolder_ : endTimeHolder_;
+    const auto f = holder.toLocal().fields();
+    return new ZymTimePicker(
+        std::chrono::minutes(f.hour * 60 + f.minute),
+        [this, begin](std::chrono::minutes time) {
+          const auto at = DateTime::local(1970, 1, 1, static_cast<int>(time.count() / 60),
+                                          static_cast<int>(time.count() % 60));
+          if (begin) {
+            setBeginTime(at);
+          } else {
+            setEndTime(at);
+          }
+        },
+        true, this);
   };
   beginTime_ = timeField(true);
   endTime_ = timeField(false);
@@ -170,7 +162,10 @@ ZymPeriodFilterContent::~ZymPeriodFilterContent() {
 }
 
 bool ZymPeriodFilterContent::event(QEvent* event) {
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) registerInPopUp();
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show ||
+      event->type() == ZymPopUp::attachedEventType()) {
+    registerInPopUp();
+  }
   return QWidget::event(event);
 }
 
@@ -228,11 +223,11 @@ void ZymPeriodFilterContent::rebuild() {
   const struct {
     QString label;
     ZymPeriodType kind;
-  } kinds[] = {{tr.controls_period_year(), ZymPeriodType::year},
-               {tr.controls_period_quarter(), ZymPeriodType::quarter},
-               {tr.controls_period_month(), ZymPeriodType::month},
-               {tr.controls_period_week(), ZymPeriodType::week},
-               {tr.controls_period_day(), ZymPeriodType::day}};
+  } kinds[] = {{tr.controls_year(), ZymPeriodType::year},
+               {tr.controls_quarter(), ZymPeriodType::quarter},
+               {tr.controls_month(), ZymPeriodType::month},
+               {tr.controls_week(), ZymPeriodType::week},
+               {tr.controls_day(), ZymPeriodType::day}};
   int index = 0;
   for (const auto& kind : kinds) {
     const ZymPeriodType value = kind.kind;
@@ -242,7 +237,7 @@ void ZymPeriodFilterContent::rebuild() {
     grid->addWidget(box, index / 2, index % 2);
     ++index;
   }
-  auto* todayButton = new QPushButton(tr.controls_period_today());
+  auto* todayButton = new QPushButton(tr.controls_today());
   todayButton->setStyleSheet(QStringLiteral("background:black;color:white;border-radius:10px;"));
   connect(todayButton, &QPushButton::clicked, this, &ZymPeriodFilterContent::today);
   grid->addWidget(todayButton, 2, 1);
@@ -256,7 +251,7 @@ void ZymPeriodFilterContent::rebuild() {
     for (QWidget* w : items) layout->addWidget(w);
   };
   auto* periodBox =
-      new ZymCheckBox(tr.controls_period_period(), [this](bool) { (void)pickPeriodAndConfirm(); },
+      new ZymCheckBox(tr.controls_period(), [this](bool) { (void)pickPeriodAndConfirm(); },
                       isRange(), {.margin = QMargins(), .radio = true});
   refill(rangeColumn_, {periodBox, beginDate_, endDate_});
   beginDate_->setText(ZymUserDate::instance.formatDate(draft_.beginDate));
@@ -266,15 +261,19 @@ void ZymPeriodFilterContent::rebuild() {
   setOpacity(beginDate_, isRange() ? 1.0 : 0.3);
   setOpacity(endDate_, isRange() ? 1.0 : 0.3);
 
-  auto* timeBox = new ZymCheckBox(tr.controls_period_time(),
+  auto* timeBox = new ZymCheckBox(tr.controls_time(),
                                   [this](bool) {
                                     if (isRange()) setTimeFlag(!timeFlag_);
                                   },
                                   timeFlag_, {.margin = QMargins(), .radio = true});
   refill(timeColumn_, {timeBox, beginTime_, endTime_});
   setOpacity(timeColumn_, isRange() ? 1.0 : 0.3);
-  beginTime_->setText(ZymUserDate::instance.formatTime(beginTimeHolder_));
-  endTime_->setText(ZymUserDate::instance.formatTime(endTimeHolder_));
+  const auto minutesOf = [](const DateTime& holder) {
+    const auto f = holder.toLocal().fields();
+    return std::chrono::minutes(f.hour * 60 + f.minute);
+  };
+  beginTime_->setInitialTime(minutesOf(beginTimeHolder_));
+  endTime_->setInitialTime(minutesOf(endTimeHolder_));
   const double timeOpacity = isRange() && !timeFlag_ ? 0.3 : 1.0;
   setOpacity(beginTime_, timeOpacity);
   setOpacity(endTime_, timeOpacity);
@@ -428,7 +427,7 @@ void ZymPeriodFilter::redraw() { value_->setText(display_.dateTextWithTime(langu
 ZymPopUp* ZymPeriodFilter::buildPopUp() {
   QPointer<ZymPeriodFilter> self(this);
   ZymPopUpOptions options;
-  options.title = l10n::AppLanguage::current().controls_period_select();
+  options.title = l10n::AppLanguage::current().controls_select_period();
   options.height = 400;
   options.contentTop = new ZymPeriodFilterContent(
       {.controller = controller_,

@@ -21,6 +21,7 @@ namespace zym {
 
 class ZymBaseController;
 class ZymCheckBox;
+class ZymTimePicker;
 
 // The range calendar the filter opens: the initial range and the limits; no value when the
 // user dismissed it.
@@ -30,10 +31,10 @@ using ZymRangePicker = std::function<QCoro::Task<std::optional<ZymDateTimePeriod
 struct ZymPeriodFilterContentOptions final {
   ZymBaseController* controller = nullptr;
   bool timeEnabled = false;
-  std::function<void(const ZymPeriod&)> onSelect;
+  std::function<void(const ZymPeriod&)> onSelect = {};
   // None: the controller filter's period.
-  std::shared_ptr<ZymPeriod> period;
-  ZymRangePicker rangePicker;
+  std::shared_ptr<ZymPeriod> period = nullptr;
+  ZymRangePicker rangePicker = {};
 };
 
 // The period editor placed in a ZymPopUp: a unit (year ... day) stepped with minus and plus,
@@ -67,8 +68,8 @@ class ZymPeriodFilterContent final : public QWidget {
   QCoro::Task<> pickPeriodAndConfirm();
 
   [[nodiscard]] QLabel* periodBox() const { return box_; }
-  [[nodiscard]] QLineEdit* beginTimeField() const { return beginTime_; }
-  [[nodiscard]] QLineEdit* endTimeField() const { return endTime_; }
+  [[nodiscard]] ZymTimePicker* beginTimeField() const { return beginTime_; }
+  [[nodiscard]] ZymTimePicker* endTimeField() const { return endTime_; }
   [[nodiscard]] QLineEdit* beginDateField() const { return beginDate_; }
 
  protected:
@@ -89,7 +90,7 @@ class ZymPeriodFilterContent final : public QWidget {
   datetime::DateTime beginTimeHolder_;
   datetime::DateTime endTimeHolder_;
   ZymBeforeConfirmCheck commitStep_;
-  std::function<void()> unregister_;
+  std::function<void()> unregister_ = {};
 
   QLabel* box_ = nullptr;
   QWidget* kinds_ = nullptr;
@@ -97,8 +98,8 @@ class ZymPeriodFilterContent final : public QWidget {
   QWidget* timeColumn_ = nullptr;
   QLineEdit* beginDate_ = nullptr;
   QLineEdit* endDate_ = nullptr;
-  QLineEdit* beginTime_ = nullptr;
-  QLineEdit* endTime_ = nullptr;
+  ZymTimePicker* beginTime_ = nullptr;
+  ZymTimePicker* endTime_ = nullptr;
 };
 
 // The toolbar button of list screens: the controller's period as text; a tap opens the
