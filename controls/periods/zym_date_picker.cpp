@@ -151,7 +151,8 @@ ZymPopUp* ZymDatePicker::buildPopup(const DateTime& date,
 
 QCoro::Task<> ZymDatePicker::showPopup(const DateTime& date,
                                        std::function<void(const DateTime&)> onClose) const {
-  ZymPopUp* popUp = buildPopup(date, std::move(onClose), const_cast<ZymDatePicker*>(this));
+  // Without a parent: the dialog outlives a picker made only to open it.
+  ZymPopUp* popUp = buildPopup(date, std::move(onClose));
   const routing::DialogService dialogs;
   co_await dialogs.showForResult(popUp);
 }

@@ -1,6 +1,7 @@
 #include "controls/periods/zym_period_filter.h"
 
 #include "controls/control_options.h"
+#include "controls/periods/zym_date_picker.h"
 #include "controls/periods/zym_time_picker.h"
 #include "controls/zym_check_box.h"
 #include "controls/zym_user_date.h"
@@ -174,6 +175,17 @@ bool ZymPeriodFilterContent::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && isRange() &&
       (watched == box_ || watched == beginDate_ || watched == endDate_)) {
     (void)pickPeriodAndConfirm();
+    return true;
+  }
+  // The unit kinds pick a day in the date dialog; the unit around it follows.
+  if (event->type() == QEvent::MouseButtonRelease && watched == box_) {
+    QPointer<ZymPeriodFilterContent> self(this);
+    const ZymDatePicker picker({.initialDate = draft_.beginDate});
+    (void)picker.showPopup(draft_.beginDate, [self](const DateTime& date) {
+      if (!self) return;
+      self->draft_.beginDate = date;
+      self->rebuild();
+    });
     return true;
   }
   return QWidget::eventFilter(watched, event);
