@@ -1,7 +1,9 @@
 #include "controls/zym_check_box.h"
+#include "controls/zym_switch_horizontal.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,41 @@ TEST(ZymTextInputTest, ReportsChangesAndClearsOnce) {
   input.clearButton()->click();
   input.clearButton()->click();
   EXPECT_EQ(reported, (std::vector<QString>{"abcd", ""}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZymSwitchHorizontalTest, UnsetStyleFallsBackToPlainDefaults) {
+  zym::ControlOptions palette;
+  palette.zymSwitchHorizontalStyle = {};
+  const auto style = zym::ZymSwitchHorizontalStyle{}.style(palette);
+  EXPECT_EQ(*style.frameColor, QColor(Qt::gray));
+  EXPECT_EQ(*style.trackColor, QColor(Qt::black));
+  EXPECT_EQ(*style.thumbColorActive, QColor(Qt::red));
+  EXPECT_EQ(*style.trackWidth, 30.0);
+  EXPECT_EQ(*style.trackHeight, 10.0);
+  EXPECT_EQ(*style.thumbWidth, 10.0);
+  EXPECT_EQ(*style.thumbHeight, 10.0);
+  zym::ZymSwitchHorizontalStyle own;
+  own.trackColor = QColor(Qt::blue);
+  EXPECT_EQ(*own.style(palette).trackColor, QColor(Qt::blue));
+}
+
+TEST(ZymSwitchHorizontalTest, TapAsksTheCallerAndChildReplacesLabel) {
+  int taps = 0;
+  zym::ZymSwitchHorizontal plain(false, QStringLiteral("Sound"), [&taps] { ++taps; });
+  QTest::mouseClick(&plain, Qt::LeftButton);
+  EXPECT_EQ(taps, 1);
+  EXPECT_FALSE(plain.value());  // the caller decides
+  plain.setValue(true);
+  EXPECT_EQ(plain.track()->knobPosition(), 1.0);
+  EXPECT_EQ(plain.label()->text(), QStringLiteral("Sound"));
+  auto* child = new QLabel(QStringLiteral("custom"));
+  zym::ZymSwitchHorizontal withChild(true, QStringLiteral("Sound"), {}, child);
+  EXPECT_EQ(withChild.label(), nullptr);
+  EXPECT_EQ(child->parentWidget(), &withChild);
 }
 
 }  // namespace
