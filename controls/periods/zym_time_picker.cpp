@@ -4,6 +4,7 @@
 #include "controls/zym_user_date.h"
 
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 namespace zym {
 
@@ -57,6 +58,42 @@ void ZymTimePicker::commitInline() {
 void ZymTimePicker::focusOutEvent(QFocusEvent* event) {
   commitInline();
   QLineEdit::focusOutEvent(event);
+}
+
+TimePickerContent::TimePickerContent(const datetime::DateTime& initialTime,
+                                     std::optional<datetime::DateTime> date,
+                                     std::function<void(const datetime::DateTime&)> onTimeChanged,
+                                     QWidget* parent)
+    : QWidget(parent),
+      date_(date),
+      onTimeChanged_(std::move(onTimeChanged)),
+      published_(initialTime) {
+  auto* column = new QVBoxLayout(this);
+  field_ = new QLineEdit(this);
+  field_->setFixedSize(120, 40);
+  field_->setAlignment(Qt::AlignCenter);
+  field_->setStyleSheet(
+      QStringLiteral("font-size:24px;color:%1;").arg(zymtheme().colorText.name()));
+  column->addWidget(field_, 0, Qt::AlignHCenter);
+  connect(field_, &QLineEdit::textChanged, this, &TimePickerContent::textChanged);
+  connect(field_, &QLineEdit::returnPressed, field_, [this] { field_->clearFocus(); });
+  // The first text reaches the listener: the initial time is published for the day.
+  field_->setText(ZymUserDate::instance.formatTime(initialTime));
+}
+
+void TimePickerContent::textChanged(const QString& text) {
+  const QStringList parts = text.split(QChar(':'));
+  if (parts.size() < 2) return;
+  bool ok = false;
+  int hours = parts[0].trimmed().toInt(&ok);
+  if (!ok) hours = 0;
+  int minutes = parts[1].trimmed().toInt(&ok);
+  if (!ok) minutes = 0;
+  hours = ((hours % 24) + 24) % 24;
+  minutes = ((minutes % 60) + 60) % 60;
+  const auto day = date_.value_or(datetime::DateTime::now()).toLocal().fields();
+  published_ = datetime::DateTime::local(day.year, day.month, day.day, hours, minutes);
+  if (onTimeChanged_) onTimeChanged_(published_);
 }
 
 }  // namespace zym

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/datetime/date_time.h"
+
 #include <QLineEdit>
 #include <QMargins>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace zym {
 
@@ -34,6 +37,28 @@ class ZymTimePicker final : public QLineEdit {
   std::chrono::minutes current_;
   bool dirty_ = false;
   bool writing_ = false;
+};
+
+// The body of the time dialog: one field masked "##:##". Every change publishes the day
+// (`date`, else today) at the typed hours and minutes, reduced modulo 24 and 60.
+class TimePickerContent final : public QWidget {
+  Q_OBJECT
+
+ public:
+  TimePickerContent(const datetime::DateTime& initialTime, std::optional<datetime::DateTime> date,
+                    std::function<void(const datetime::DateTime&)> onTimeChanged,
+                    QWidget* parent = nullptr);
+
+  [[nodiscard]] QLineEdit* field() const { return field_; }
+  [[nodiscard]] const datetime::DateTime& published() const { return published_; }
+
+ private:
+  void textChanged(const QString& text);
+
+  std::optional<datetime::DateTime> date_;
+  std::function<void(const datetime::DateTime&)> onTimeChanged_;
+  QLineEdit* field_ = nullptr;
+  datetime::DateTime published_;
 };
 
 }  // namespace zym

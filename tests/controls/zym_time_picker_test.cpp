@@ -57,3 +57,35 @@ TEST(ZymTimePickerTest, NothingTypedCommitsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimePickerContentTest, PublishesTheDayAtTheTypedTime) {
+  const datetime::DateTime day = datetime::DateTime::local(2024, 5, 8);
+  std::vector<datetime::DateTime> published;
+  zym::TimePickerContent content(
+      datetime::DateTime::local(0, 1, 1, 9, 30), day,
+      [&published](const datetime::DateTime& t) { published.push_back(t); });
+  ASSERT_EQ(published.size(), 1U);
+  EXPECT_EQ(published.back(), datetime::DateTime::local(2024, 5, 8, 9, 30));
+  const struct {
+    const char* text;
+    std::optional<datetime::DateTime> expected;
+  } cases[] = {
+      {"25:75", datetime::DateTime::local(2024, 5, 8, 1, 15)},
+      {"ab:05", datetime::DateTime::local(2024, 5, 8, 0, 5)},
+      {"1230", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    published.clear();
+    content.field()->setText(QString::fromLatin1(c.text));
+    if (c.expected) {
+      ASSERT_EQ(published.size(), 1U) << c.text;
+      EXPECT_EQ(published.back(), *c.expected) << c.text;
+    } else {
+      EXPECT_TRUE(published.empty()) << c.text;
+    }
+  }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "controls/zym_check_box.h"
 #include "controls/zym_page_views.h"
 #include "controls/zym_small_views.h"
+#include "controls/zym_switch_horizontal.h"
 #include "l10n/app_language.h"
 #include "platform/routing/snack_bar.h"
 
@@ -157,6 +158,8 @@ void ControlsGalleryView::rebuild() {
   inputs->layout()->addWidget(
       new ZymCheckBox(texts.controls_time(), {}, true, {.toggleInside = true}));
   inputs->layout()->addWidget(new ZymCheckBox(texts.controls_period(), {}, true, {.radio = true}));
+  auto* sound = new ZymSwitchHorizontal(true, texts.controls_time(), {});
+  inputs->layout()->addWidget(sound);
   inputs->layout()->addWidget(new ZymTextInput({.label = texts.controls_text_filter()}));
   inputs->layout()->addWidget(new ZymDatePicker(
       {.label = texts.controls_day(), .initialDate = datetime::DateTime::local(2024, 2, 29)}));
