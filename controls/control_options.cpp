@@ -30,6 +30,23 @@ ZymSwitchHorizontalStyle ZymSwitchHorizontalStyle::style(const ControlOptions& p
   if (!resolved.onTextStyle) resolved.onTextStyle = fallback.onTextStyle;
   if (!resolved.offTextStyle) resolved.offTextStyle = ZymTextStyle{};
   if (!resolved.onTextStyle) resolved.onTextStyle = ZymTextStyle{};
+  const auto fill = [](auto& value, const auto& fromPalette, auto last) {
+    if (!value) value = fromPalette;
+    if (!value) value = last;
+  };
+  fill(resolved.trackColor, fallback.trackColor, QColor(Qt::black));
+  fill(resolved.trackColorActive, fallback.trackColorActive, QColor(Qt::black));
+  fill(resolved.thumbColor, fallback.thumbColor, QColor(Qt::red));
+  fill(resolved.thumbColorActive, fallback.thumbColorActive, QColor(Qt::red));
+  fill(resolved.frameColor, fallback.frameColor, QColor(Qt::gray));
+  fill(resolved.trackWidth, fallback.trackWidth, 30.0);
+  fill(resolved.trackHeight, fallback.trackHeight, 10.0);
+  fill(resolved.thumbWidth, fallback.thumbWidth, 10.0);
+  fill(resolved.thumbHeight, fallback.thumbHeight, 10.0);
+  fill(resolved.trackRadius, fallback.trackRadius, 15.0);
+  fill(resolved.thumbRadius, fallback.thumbRadius, 10.0);
+  fill(resolved.frameRadius, fallback.frameRadius, 10.0);
+  fill(resolved.thumbMargin, fallback.thumbMargin, 0.0);
   return resolved;
 }
 

@@ -26,6 +26,21 @@ class ControlOptions;
 struct ZymSwitchHorizontalStyle final {
   std::optional<ZymTextStyle> offTextStyle;
   std::optional<ZymTextStyle> onTextStyle;
+  // Unset after the palette's style: black tracks, red knobs, a grey frame, a 30 by 10
+  // track, a 10 by 10 knob, radii 15 (track) and 10 (knob, frame), no knob margin.
+  std::optional<QColor> trackColor = std::nullopt;
+  std::optional<QColor> trackColorActive = std::nullopt;
+  std::optional<QColor> thumbColor = std::nullopt;
+  std::optional<QColor> thumbColorActive = std::nullopt;
+  std::optional<QColor> frameColor = std::nullopt;
+  std::optional<double> trackWidth = std::nullopt;
+  std::optional<double> trackHeight = std::nullopt;
+  std::optional<double> thumbWidth = std::nullopt;
+  std::optional<double> thumbHeight = std::nullopt;
+  std::optional<double> trackRadius = std::nullopt;
+  std::optional<double> thumbRadius = std::nullopt;
+  std::optional<double> frameRadius = std::nullopt;
+  std::optional<double> thumbMargin = std::nullopt;
 
   // Each unset value taken from the switch style of `palette`; a text style still unset
   // becomes a plain one.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data_framework/query/zym_data_request_params.h"
+#include "data_framework/records/zym_period.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace zym {
@@ -33,6 +35,9 @@ class ZymControllerFilter final {
   void setAllowed(bool allowed) { isAllowed_ = allowed; }
   [[nodiscard]] const QString& searchString() const { return searchString_; }
   void setSearchString(QString text) { searchString_ = std::move(text); }
+  // The period the list is narrowed to; shared, so that the period filter edits it in place
+  // and application controllers read its two ends in their getRequestFilter.
+  [[nodiscard]] const std::shared_ptr<ZymPeriod>& period() const { return period_; }
   // Set by the period filter control.
   [[nodiscard]] bool periodTimeEnabled() const { return periodTimeEnabled_; }
   void setPeriodTimeEnabled(bool enabled) { periodTimeEnabled_ = enabled; }
@@ -56,6 +61,7 @@ class ZymControllerFilter final {
   bool isOpen_ = false;
   bool isAllowed_ = false;
   QString searchString_;
+  std::shared_ptr<ZymPeriod> period_ = std::make_shared<ZymPeriod>();
   bool periodTimeEnabled_ = false;
   QVariantMap extraParams_;
   // Tells the latest scheduled refresh from the ones it replaced.

@@ -3,14 +3,18 @@
 #include "controls/control_options.h"
 #include "controls/dialog/zym_dialog.h"
 #include "controls/localization/zym_controls_localizations.h"
+#include "controls/periods/zym_date_picker.h"
+#include "controls/periods/zym_period_filter.h"
 #include "controls/simple_tabs/zym_simple_tabs.h"
 #include "controls/widgets/zym_chips.h"
 #include "controls/widgets/zym_error_widget.h"
 #include "controls/widgets/zym_progress_bar.h"
 #include "controls/widgets/zym_snackbar.h"
 #include "controls/zym_button.h"
+#include "controls/zym_check_box.h"
 #include "controls/zym_page_views.h"
 #include "controls/zym_small_views.h"
+#include "controls/zym_switch_horizontal.h"
 #include "l10n/app_language.h"
 #include "platform/routing/snack_bar.h"
 
@@ -149,6 +153,19 @@ void ControlsGalleryView::rebuild() {
   views->layout()->addWidget(new ZymCircle(QStringLiteral("7"), zymtheme().colorMain, Qt::black));
   views->layout()->addWidget(new ZymFitText(texts.controls_text_filter_unchanged()));
   page->addWidget(views);
+
+  QGroupBox* inputs = section(QStringLiteral("inputs and periods"), page_);
+  inputs->layout()->addWidget(
+      new ZymCheckBox(texts.controls_time(), {}, true, {.toggleInside = true}));
+  inputs->layout()->addWidget(new ZymCheckBox(texts.controls_period(), {}, true, {.radio = true}));
+  auto* sound = new ZymSwitchHorizontal(true, texts.controls_time(), {});
+  inputs->layout()->addWidget(sound);
+  inputs->layout()->addWidget(new ZymTextInput({.label = texts.controls_text_filter()}));
+  inputs->layout()->addWidget(new ZymDatePicker(
+      {.label = texts.controls_day(), .initialDate = datetime::DateTime::local(2024, 2, 29)}));
+  inputs->layout()->addWidget(
+      new ZymPeriodFilterContent({.period = std::make_shared<ZymPeriod>()}));
+  page->addWidget(inputs);
 
   column_->addWidget(page_);
 }
