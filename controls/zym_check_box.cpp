@@ -1,6 +1,7 @@
 #include "controls/zym_check_box.h"
 
 #include "controls/control_options.h"
+#include "controls/zym_colors.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,18 +11,6 @@
 #include <QToolButton>
 
 namespace zym {
-
-namespace {
-
-QString rgba(const QColor& color) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg(color.red())
-      .arg(color.green())
-      .arg(color.blue())
-      .arg(color.alpha());
-}
-
-}  // namespace
 
 ZymCheckBox::ZymCheckBox(QString label, std::function<void(bool)> onPressed, bool value,
                          ZymCheckBoxOptions options, QWidget* parent)
@@ -41,11 +30,12 @@ ZymCheckBox::ZymCheckBox(QString label, std::function<void(bool)> onPressed, boo
   icon_->setFixedWidth(24);
   icon_->setAlignment(Qt::AlignCenter);
   icon_->setStyleSheet(QStringLiteral("font-size:18px;color:%1;")
-                           .arg(rgba(options_.checkColor.value_or(theme.colorMainDark))));
+                           .arg(colorToCssRgba(options_.checkColor.value_or(theme.colorMainDark))));
   row->addWidget(icon_);
   label_ = new QLabel(this);
   label_->setWordWrap(true);
-  label_->setStyleSheet(QStringLiteral("font-size:14px;color:%1;").arg(rgba(theme.colorText)));
+  label_->setStyleSheet(
+      QStringLiteral("font-size:14px;color:%1;").arg(colorToCssRgba(theme.colorText)));
   // At most two lines; a longer text ends with an ellipsis.
   const QFontMetrics metrics(label_->font());
   label_->setMaximumHeight(metrics.lineSpacing() * 2);
@@ -106,7 +96,7 @@ ZymTextInput::ZymTextInput(Options options, QWidget* parent)
   field_->setStyleSheet(
       QStringLiteral("QLineEdit{background:%1;color:white;font-size:%2px;border:1px solid white;"
                      "border-radius:%3px;padding:0 10px;}")
-          .arg(rgba(theme.colorSecondary))
+          .arg(colorToCssRgba(theme.colorSecondary))
           .arg(options_.fontSize)
           .arg(options_.borderRadius));
   row->addWidget(field_, 1);
@@ -114,7 +104,7 @@ ZymTextInput::ZymTextInput(Options options, QWidget* parent)
   clear_->setAutoRaise(true);
   clear_->setText(QStringLiteral("\u2715"));
   clear_->setAccessibleName(QStringLiteral("clear"));
-  clear_->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(theme.colorTertiary)));
+  clear_->setStyleSheet(QStringLiteral("color:%1;").arg(colorToCssRgba(theme.colorTertiary)));
   row->addWidget(clear_);
   connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (options_.onChanged) options_.onChanged(text);

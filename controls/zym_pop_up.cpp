@@ -1,6 +1,7 @@
 #include "controls/zym_pop_up.h"
 
 #include "controls/control_options.h"
+#include "controls/zym_colors.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -18,14 +19,6 @@
 namespace zym {
 
 namespace {
-
-QString rgba(const QColor& color) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)")
-      .arg(color.red())
-      .arg(color.green())
-      .arg(color.blue())
-      .arg(color.alpha());
-}
 
 QScrollArea* scrolled(QWidget* content) {
   auto* area = new QScrollArea;
@@ -49,13 +42,14 @@ ZymPopUp::ZymPopUp(ZymPopUpOptions options, QWidget* parent)
   setModal(true);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(options_.margin);
-  setStyleSheet(QStringLiteral("ZymPopUp{background:%1;}").arg(rgba(theme.colorModalBack)));
+  setStyleSheet(
+      QStringLiteral("ZymPopUp{background:%1;}").arg(colorToCssRgba(theme.colorModalBack)));
 
   box_ = new QWidget(this);
   box_->setObjectName(QStringLiteral("zymPopUpBox"));
   box_->setAttribute(Qt::WA_StyledBackground);
   box_->setStyleSheet(QStringLiteral("#zymPopUpBox{background:%1;border-radius:%2px;}")
-                          .arg(rgba(theme.colorMainBack))
+                          .arg(colorToCssRgba(theme.colorMainBack))
                           .arg(radius));
   box_->setMaximumWidth(options_.width.value_or(640));
   if (options_.width) box_->setMinimumWidth(*options_.width);
@@ -74,7 +68,7 @@ ZymPopUp::ZymPopUp(ZymPopUpOptions options, QWidget* parent)
   header->setAttribute(Qt::WA_StyledBackground);
   header->setStyleSheet(QStringLiteral("#zymPopUpHeader{background:%1;border-top-left-radius:%2px;"
                                        "border-top-right-radius:%2px;}")
-                            .arg(rgba(theme.colorMain))
+                            .arg(colorToCssRgba(theme.colorMain))
                             .arg(radius));
   auto* row = new QHBoxLayout(header);
   const auto gap = [] {
@@ -97,7 +91,7 @@ ZymPopUp::ZymPopUp(ZymPopUpOptions options, QWidget* parent)
   title_->setAlignment(Qt::AlignCenter);
   title_->setWordWrap(true);
   title_->setStyleSheet(
-      QStringLiteral("font-weight:bold;font-size:18pt;color:%1;").arg(rgba(titleColor)));
+      QStringLiteral("font-weight:bold;font-size:18pt;color:%1;").arg(colorToCssRgba(titleColor)));
   row->addWidget(title_, 1);
   if (options_.customIcon && options_.customIconOnTap) {
     right_ = new QToolButton(header);
@@ -115,7 +109,7 @@ ZymPopUp::ZymPopUp(ZymPopUpOptions options, QWidget* parent)
                                                        : QStringLiteral("confirm"));
     right_->setIconSize(QSize(24, 24));
     right_->setStyleSheet(QStringLiteral("QToolButton{background:%1;border-radius:10px;color:%2;}")
-                              .arg(rgba(titleColor), rgba(theme.colorPrimary)));
+                              .arg(colorToCssRgba(titleColor), colorToCssRgba(theme.colorPrimary)));
     connect(right_, &QToolButton::clicked, this, &ZymPopUp::pressRight);
     row->addWidget(right_);
   }
@@ -137,7 +131,7 @@ ZymPopUp::ZymPopUp(ZymPopUpOptions options, QWidget* parent)
     auto* layout = new QVBoxLayout(secondary);
     auto* heading = new QLabel(options_.title2);
     heading->setStyleSheet(
-        QStringLiteral("font-weight:bold;font-size:18pt;color:%1;").arg(rgba(textColor)));
+        QStringLiteral("font-weight:bold;font-size:18pt;color:%1;").arg(colorToCssRgba(textColor)));
     layout->addWidget(heading);
     auto* items = new QWidget;
     auto* flow = new QVBoxLayout(items);
@@ -148,7 +142,7 @@ ZymPopUp::ZymPopUp(ZymPopUpOptions options, QWidget* parent)
   if (options_.text) {
     auto* message = new QLabel(*options_.text);
     message->setWordWrap(true);
-    message->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(textColor)));
+    message->setStyleSheet(QStringLiteral("color:%1;").arg(colorToCssRgba(textColor)));
     column->addWidget(scrolled(message), 1);
   }
   if (options_.hint) {
@@ -156,7 +150,7 @@ ZymPopUp::ZymPopUp(ZymPopUpOptions options, QWidget* parent)
     hint->setAlignment(Qt::AlignCenter);
     QColor faded = textColor;
     faded.setAlpha(128);
-    hint->setStyleSheet(QStringLiteral("color:%1;").arg(rgba(faded)));
+    hint->setStyleSheet(QStringLiteral("color:%1;").arg(colorToCssRgba(faded)));
     column->addWidget(hint);
   }
   if (options_.contentBottom != nullptr) {
@@ -168,7 +162,7 @@ ZymPopUp::ZymPopUp(ZymPopUpOptions options, QWidget* parent)
     bottom->setStyleSheet(
         QStringLiteral("#zymPopUpBottom{background:%1;border-bottom-left-radius:%2px;"
                        "border-bottom-right-radius:%2px;}")
-            .arg(rgba(shade))
+            .arg(colorToCssRgba(shade))
             .arg(radius));
     auto* layout = new QVBoxLayout(bottom);
     layout->addWidget(options_.contentBottom);

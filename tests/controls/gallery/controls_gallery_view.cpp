@@ -106,8 +106,8 @@ void ControlsGalleryView::rebuild() {
   auto* host = new QWidget;
   host->setMinimumHeight(80);
   ZymSnackbarSpec notice{.text = texts.controls_cell_data_copied(),
-                       .title = texts.controls_cell_data(),
-                       .type = ZymSnarkBarType::info};
+                         .title = texts.controls_cell_data(),
+                         .type = ZymSnarkBarType::info};
   auto* bar = new routing::SnackBar(notice.message(), host);
   bar->place();
   notices->layout()->addWidget(host);
