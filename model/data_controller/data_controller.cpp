@@ -6,6 +6,7 @@
 #include "data_framework/requests/zym_data_request.h"
 #include "data_framework/transport/zym_request_outcome.h"
 #include "data_framework/transport/zym_server_params.h"
+#include "l10n/language_code.h"
 #include "model/data_controller/client_runtime_settings_refresh.h"
 #include "model/data_controller/sign_in_hooks.h"
 #include "model/data_controller/startup_hooks.h"
@@ -65,11 +66,8 @@ QString canonicalLanguageCode(const QLocale& locale) {
   if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) {
     return QStringLiteral("en");
   }
-  QString code = QLocale::languageToCode(locale.language());
-  // Deprecated codes the server does not know by their old names.
-  if (code == QStringLiteral("iw")) code = QStringLiteral("he");
-  if (code == QStringLiteral("in")) code = QStringLiteral("id");
-  if (code == QStringLiteral("ji")) code = QStringLiteral("yi");
+  // Deprecated codes the server does not know by their old names are replaced.
+  const QString code = l10n::languageCode(locale);
   return code.isEmpty() ? QStringLiteral("en") : code;
 }
 

@@ -1,5 +1,7 @@
 #include "model/enums/enum_localization.h"
 
+#include "l10n/language_code.h"
+
 #include <QStringView>
 
 #include <array>
@@ -15,19 +17,7 @@ LocalizationSource& source() {
   return current;
 }
 
-// Deprecated two-letter language subtags and their preferred values.
-constexpr std::array<std::pair<const char*, const char*>, 5> kDeprecatedLanguages{
-    {{"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}}};
-
 constexpr std::array<const char*, 4> kSupportedLanguages{"en", "ms", "ru", "th"};
-
-QString languageCode(const QString& locale) {
-  QString code = locale.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();
-  for (const auto& [deprecated, preferred] : kDeprecatedLanguages) {
-    if (code == QLatin1String(deprecated)) return QString::fromLatin1(preferred);
-  }
-  return code;
-}
 
 // The supported language a locale names, none for any other; reads the text in place, since
 // enumTran runs on every read of an enumeration value. The same answer as
@@ -59,7 +49,7 @@ void setLocalizationSource(LocalizationSource source) {
 
 QString supportedLocale(const std::optional<QString>& locale) {
   if (locale) {
-    const QString code = languageCode(*locale);
+    const QString code = l10n::languageCode(*locale);
     for (const char* supported : kSupportedLanguages) {
       if (code == QLatin1String(supported)) return *locale;
     }
@@ -68,7 +58,7 @@ QString supportedLocale(const std::optional<QString>& locale) {
 }
 
 EnumLanguage lookupLanguage(const QString& locale) {
-  const QString code = languageCode(locale);
+  const QString code = l10n::languageCode(locale);
   if (code == QLatin1String("th")) return EnumLanguage::thai;
   if (code == QLatin1String("ru")) return EnumLanguage::russian;
   if (code == QLatin1String("ms")) return EnumLanguage::malay;

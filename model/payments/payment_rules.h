@@ -23,14 +23,8 @@ struct PaymentRulesContext {
   std::optional<QString> user;
 };
 
-struct PaymentRule {
-  std::optional<QString> method;
-  std::optional<QString> purpose;
-  std::optional<QString> country;
-  std::optional<QString> organizer;
-  std::optional<QString> tournament;
-  std::optional<QString> platform;
-  std::optional<QString> user;
+// A rule's selectors are the values of a payment it applies to (none: any value).
+struct PaymentRule : PaymentRulesContext {
   bool on = false;
   std::optional<QString> reason;
 
