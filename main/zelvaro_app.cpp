@@ -93,21 +93,20 @@ void registerScreens() {
                                   ZelvaroApp::defaultLocale());
   });
   // The start routes show what the start loaded until their own screens exist.
-  app_pages::AppPages::registerScreen(
-      QStringLiteral("CompanyListPage"), [](const routing::Route& entered) -> QWidget* {
-        if (entered.name != QStringLiteral("/companys-list")) {
-          return new app_pages::UnavailablePage(entered.name);
-        }
-        return new StartPage(
-            entered.name, reactive::ControllerRegistry::instance().find<model::DataController>());
-      });
+  const auto startPage = [](const routing::Route& entered) -> QWidget* {
+    return new StartPage(entered.name,
+                         reactive::ControllerRegistry::instance().find<model::DataController>());
+  };
+  app_pages::AppPages::registerScreen(QStringLiteral("CompanyListPage"),
+                                      [startPage](const routing::Route& entered) -> QWidget* {
+                                        if (entered.name != QStringLiteral("/companys-list")) {
+                                          return new app_pages::UnavailablePage(entered.name);
+                                        }
+                                        return startPage(entered);
+                                      });
   for (const char* screen :
        {"MatchListPage", "DashboardPage", "MainPage", "FirstStartUserTypePage"}) {
-    app_pages::AppPages::registerScreen(
-        QString::fromLatin1(screen), [](const routing::Route& entered) {
-          return new StartPage(
-              entered.name, reactive::ControllerRegistry::instance().find<model::DataController>());
-        });
+    app_pages::AppPages::registerScreen(QString::fromLatin1(screen), startPage);
   }
 
   // --- sign-in ("/login") ---

@@ -104,10 +104,7 @@ void DataControllerLinks::installStartupHooks() {
     auto check = checkStartDeepLink(PendingStartLink::current(), services, ignoreReport);
     co_return co_await std::move(check);
   };
-  hooks.restorePendingInviteAccount = [this]() -> QCoro::Task<bool> {
-    auto restore = invites_->restorePendingInviteAccount();
-    co_return co_await std::move(restore);
-  };
+  hooks.restorePendingInviteAccount = [this] { return invites_->restorePendingInviteAccount(); };
 }
 
 QCoro::Task<bool> DataControllerLinks::checkDeepLink() {
@@ -119,6 +116,12 @@ QCoro::Task<bool> DataControllerLinks::checkDeepLink() {
 QCoro::Task<> DataControllerLinks::handleWarmStartDeepLink(QUrl uri) {
   auto handle = warmLinks_->handleWarmStartDeepLink(std::move(uri));
   co_await std::move(handle);
+}
+
+// The access-link pages come with the invitation feature; its route opens them.
+QCoro::Task<> DataControllerLinks::openAccessLink(QString linkId) {
+  pages_.pushRoute(QStringLiteral("/get_access_confirmation"), linkId);
+  co_return;
 }
 
 ColdStartLinkServices DataControllerLinks::coldServices() {
@@ -134,16 +137,9 @@ ColdStartLinkServices DataControllerLinks::coldServices() {
     const auto post = co_await std::move(call);
     co_return post != nullptr;
   };
-  services.restorePendingInviteAccount = [this]() -> QCoro::Task<bool> {
-    auto restore = invites_->restorePendingInviteAccount();
-    co_return co_await std::move(restore);
-  };
+  services.restorePendingInviteAccount = [this] { return invites_->restorePendingInviteAccount(); };
   services.accessLinkInProgress = [this] { return warmLinks_->getAccessInProgress(); };
-  // The access-link pages come with the invitation feature; its route opens them.
-  services.openAccessLink = [this](const QString& linkId) -> QCoro::Task<> {
-    pages_.pushRoute(QStringLiteral("/get_access_confirmation"), linkId);
-    co_return;
-  };
+  services.openAccessLink = [this](const QString& linkId) { return openAccessLink(linkId); };
   services.confirmPlatformAuth = [](EDeepLinkMode, const QMap<QString, QString>&) -> QCoro::Task<> {
     throw NotInThisVersion("the video platforms' authorisation is not part of this version");
     co_return;
@@ -166,10 +162,7 @@ WarmStartLinkServices DataControllerLinks::warmServices() {
   services.lookup = loadLinkObject;
   services.warmReady = [this] { return controller_.startupLoaded(); };
   services.restartFirstScreen = [this] { controller_.restartFirstScreen(); };
-  services.openAccessLink = [this](const QString& linkId) -> QCoro::Task<> {
-    pages_.pushRoute(QStringLiteral("/get_access_confirmation"), linkId);
-    co_return;
-  };
+  services.openAccessLink = [this](const QString& linkId) { return openAccessLink(linkId); };
   services.checkDeepLink = [this]() -> QCoro::Task<> {
     auto check = checkDeepLink();
     co_await std::move(check);

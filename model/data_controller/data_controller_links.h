@@ -40,6 +40,7 @@ class DataControllerLinks final {
   [[nodiscard]] QCoro::Task<> handleWarmStartDeepLink(QUrl uri);
 
  private:
+  [[nodiscard]] QCoro::Task<> openAccessLink(QString linkId);
   [[nodiscard]] ColdStartLinkServices coldServices();
   [[nodiscard]] WarmStartLinkServices warmServices();
   [[nodiscard]] InviteAccountServices inviteServices();
